@@ -1,0 +1,140 @@
+#include "engine/DelayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+
+using namespace vantrel;
+
+namespace
+{
+DelayLine lineHolding (std::initializer_list<float> samples, double rate = 48000.0, float seconds = 0.012f)
+{
+    DelayLine line;
+    line.prepare (rate, seconds);
+    for (float s : samples)
+        line.write (s);
+    return line;
+}
+} // namespace
+
+struct RingSize
+{
+    double rate;
+    float seconds;
+    std::size_t length;
+    friend void PrintTo (const RingSize& r, std::ostream* os) { *os << r.rate << " Hz, " << r.seconds << " s"; }
+};
+
+class DelayLineSizes : public testing::TestWithParam<RingSize> {};
+
+TEST_P (DelayLineSizes, roundUpToThePowerOfTwoAboveTheDelayPlusMargin)
+{
+    DelayLine line;
+    line.prepare (GetParam().rate, GetParam().seconds);
+    EXPECT_EQ (line.size(), GetParam().length);
+    EXPECT_EQ (line.mask, GetParam().length - 1);
+    EXPECT_EQ (line.writeIndex, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P (DelayLine, DelayLineSizes,
+                          testing::Values (RingSize { 48000, 0.3f, 16384 }, RingSize { 44100, 0.42f, 32768 },
+                                           RingSize { 48000, 0.012f, 1024 }, RingSize { 48000, 0.05f, 4096 },
+                                           // 1016 samples plus the margin fill 1024 exactly; one more doubles it.
+                                           RingSize { 2032, 0.5f, 1024 }, RingSize { 2034, 0.5f, 2048 }));
+
+TEST (DelayLine, wholeDelaysReturnTheSampleWrittenThatManyWritesEarlier)
+{
+    const auto line = lineHolding ({ 1, 2, 3, 4 });
+    EXPECT_EQ (line.read (0), 4.0f);
+    EXPECT_EQ (line.read (1), 3.0f);
+    EXPECT_EQ (line.read (2), 2.0f);
+    EXPECT_EQ (line.read (3), 1.0f);
+    EXPECT_EQ (line.read (4), 0.0f);
+}
+
+TEST (DelayLine, fractionalReadReproducesAStraightLine)
+{
+    const auto line = lineHolding ({ 1, 2, 3, 4 });
+    EXPECT_EQ (line.read (1.5f), 2.5f);
+    EXPECT_EQ (line.read (1.25f), 2.75f);
+}
+
+TEST (DelayLine, fractionalReadIsCubicNotLinear)
+{
+    // Samples of n^2: the Hermite curve through 25, 16, 9, 4 passes 3.5^2 = 12.25 halfway; a linear read gives 12.5.
+    const auto line = lineHolding ({ 1, 4, 9, 16, 25 });
+    EXPECT_EQ (line.read (1.5f), 12.25f);
+}
+
+TEST (DelayLine, clearSilencesEveryReadAndKeepsTheWritePosition)
+{
+    auto line = lineHolding ({ 1, 2, 3, 4, 5 });
+    line.clear();
+    EXPECT_EQ (line.writeIndex, 5u);
+    for (float d : { 0.0f, 0.5f, 1.0f, 3.7f, 100.0f })
+        EXPECT_EQ (line.read (d), 0.0f) << d;
+}
+
+TEST (DelayLine, writeIndexWrapsAroundTheRing)
+{
+    DelayLine line;
+    line.prepare (48000, 0.012f);  // 1024 slots
+    for (int n = 0; n < 3000; ++n)
+        line.write (static_cast<float> (n));
+    EXPECT_EQ (line.writeIndex, 3000u % 1024u);
+    EXPECT_EQ (line.read (0), 2999.0f);
+    EXPECT_EQ (line.read (1000), 1999.0f);
+    EXPECT_FLOAT_EQ (line.read (500.5f), 2498.5f);
+}
+
+TEST (DelayLine, unusableDelaysAreClampedToTheLineInsteadOfWrapping)
+{
+    DelayLine line;
+    line.prepare (48000, 0.012f);  // 1024 slots: the farthest clean read is 1020 samples back
+    for (int n = 0; n < 3000; ++n)
+        line.write (static_cast<float> (n));
+
+    const float oldest = line.read (1020.0f);
+    EXPECT_EQ (oldest, 2999.0f - 1020.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { float delay; float expected; };
+    const Case cases[] = { { nan, 2999 }, { -1.0f, 2999 }, { -inf, 2999 }, { -0.5f, 2999 },
+                           { 1024.0f, oldest }, { 5000.0f, oldest }, { 1.0e30f, oldest }, { inf, oldest } };
+    for (const auto& c : cases)
+        EXPECT_EQ (line.read (c.delay), c.expected) << c.delay;
+}
+
+TEST (DelayLine, unpreparedLineReadsSilenceAndIgnoresWrites)
+{
+    DelayLine line;
+    line.write (1.0f);
+    EXPECT_EQ (line.read (0.0f), 0.0f);
+    EXPECT_EQ (line.read (3.5f), 0.0f);
+    line.clear();
+    EXPECT_EQ (line.size(), 0u);
+}
+
+TEST (DelayLine, unusablePrepareLengthsGiveTheSmallestRing)
+{
+    for (float seconds : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        DelayLine line;
+        line.prepare (48000, seconds);
+        EXPECT_EQ (line.size(), 8u) << seconds;
+        line.write (2.0f);
+        EXPECT_EQ (line.read (0.0f), 2.0f);
+    }
+}
+
+TEST (DelayLine, prepareAgainReplacesTheContentWithSilence)
+{
+    auto line = lineHolding ({ 1, 2, 3 });
+    line.prepare (96000, 0.012f);
+    EXPECT_EQ (line.size(), 2048u);
+    EXPECT_EQ (line.writeIndex, 0u);
+    EXPECT_EQ (line.read (1), 0.0f);
+}
