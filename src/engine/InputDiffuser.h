@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AllpassDelay.h"
+
+#include <array>
+
+namespace vantrel
+{
+
+// Four Schroeder allpasses in series that smear one side's input before it enters the tank.
+class InputDiffuser
+{
+public:
+    static constexpr int numStages = 4;
+
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    // Per block: the style sets how much the Diffusion control can take away.
+    void setDiffusion (int algorithm, float diffusion) noexcept;
+
+    float process (float x) noexcept
+    {
+        if (stages[0].line.size() == 0) [[unlikely]]
+            return x;  // never prepared: pass the input on untouched
+        for (int i = 0; i < numStages; ++i)
+            x = stages[i].process (x, delays[i]);
+        return x;
+    }
+
+    std::array<AllpassDelay, numStages> stages;
+    std::array<float, numStages> delays {};
+
+private:
+    // Staggered lengths so the echoes of the four stages do not line up.
+    static constexpr float stageSeconds[numStages] = { 0.0029f, 0.0051f, 0.0083f, 0.0127f };
+    static constexpr float ringSeconds = 0.05f;
+    static constexpr float maxCoefficient = 0.65f;
+};
+
+} // namespace vantrel

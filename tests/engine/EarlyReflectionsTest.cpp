@@ -1,0 +1,191 @@
+#include "engine/EarlyReflections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+using namespace vantrel;
+
+namespace
+{
+struct TapSpec
+{
+    float ms, gain;
+};
+
+// Written out again here rather than read from the class, so a wrong table entry shows.
+constexpr TapSpec leftTable[14] = { { 11.31f, 0.85f }, { 17.93f, -0.72f }, { 23.39f, 0.62f }, { 29.71f, -0.53f },
+                                    { 37.97f, 0.45f }, { 43.51f, -0.38f }, { 53.33f, 0.32f }, { 61.47f, -0.27f },
+                                    { 69.83f, 0.22f }, { 77.57f, -0.18f }, { 85.31f, 0.15f }, { 93.47f, -0.12f },
+                                    { 101.11f, 0.10f }, { 109.73f, -0.08f } };
+constexpr TapSpec rightTable[14] = { { 12.53f, 0.83f }, { 19.07f, -0.70f }, { 25.19f, 0.60f }, { 31.37f, -0.51f },
+                                     { 39.41f, 0.44f }, { 46.17f, -0.37f }, { 55.63f, 0.31f }, { 63.89f, -0.26f },
+                                     { 72.19f, 0.21f }, { 79.93f, -0.18f }, { 88.01f, 0.14f }, { 96.13f, -0.12f },
+                                     { 104.27f, 0.09f }, { 112.61f, -0.08f } };
+
+struct Response
+{
+    std::vector<float> left, right;
+};
+
+// Impulse into one side with the taps already at the room's spacing.
+Response impulseResponse (float space, bool intoLeft, double rate = 48000.0)
+{
+    EarlyReflections er;
+    er.prepare (rate);
+    er.setSpace (space);
+    er.size.snap();  // skip the glide to the new spacing
+
+    Response out;
+    float l = 0.0f, r = 0.0f;
+    const int length = static_cast<int> (rate * 0.2);
+    for (int n = 0; n < length; ++n)
+    {
+        const float x = n == 0 ? 1.0f : 0.0f;
+        er.process (intoLeft ? x : 0.0f, intoLeft ? 0.0f : x, l, r);
+        out.left.push_back (l);
+        out.right.push_back (r);
+    }
+    return out;
+}
+
+// An interpolated echo spreads over a few samples; an interpolator that reproduces straight lines
+// keeps its total (the gain) and its centre of mass (the delay) exact.
+struct Echo
+{
+    double gain, position;
+};
+
+Echo echoNear (const std::vector<float>& h, double position)
+{
+    double sum = 0.0, moment = 0.0;
+    const int centre = static_cast<int> (std::lround (position));
+    for (int n = centre - 4; n <= centre + 4; ++n)
+    {
+        sum += h[static_cast<std::size_t> (n)];
+        moment += static_cast<double> (n) * h[static_cast<std::size_t> (n)];
+    }
+    return { sum, moment / sum };
+}
+
+double energy (const std::vector<float>& h)
+{
+    double e = 0.0;
+    for (float s : h)
+        e += static_cast<double> (s) * s;
+    return e;
+}
+} // namespace
+
+struct RoomCase
+{
+    float space, sizeFactor;
+    double rate;
+    friend void PrintTo (const RoomCase& c, std::ostream* os) { *os << "space " << c.space << " at " << c.rate << " Hz"; }
+};
+
+class EarlyReflectionRooms : public testing::TestWithParam<RoomCase> {};
+
+TEST_P (EarlyReflectionRooms, leftImpulseGivesTheFourteenLeftEchoesOnTheLeftOnly)
+{
+    const auto [space, factor, rate] = GetParam();
+    const auto h = impulseResponse (space, true, rate);
+    for (const auto& tap : leftTable)
+    {
+        const double position = tap.ms * 0.001 * rate * factor;
+        const auto echo = echoNear (h.left, position);
+        EXPECT_NEAR (echo.gain, 0.22 * tap.gain, 1e-5) << tap.ms;
+        EXPECT_NEAR (echo.position, position, 0.01) << tap.ms;
+    }
+    EXPECT_EQ (energy (h.right), 0.0);
+
+    double expectedEnergy = 0.0;
+    for (const auto& tap : leftTable)
+        expectedEnergy += 0.22 * 0.22 * tap.gain * tap.gain;
+    EXPECT_LE (energy (h.left), expectedEnergy * 1.0001) << "energy outside the fourteen taps";
+}
+
+TEST_P (EarlyReflectionRooms, rightImpulseGivesTheFourteenRightEchoesOnTheRightOnly)
+{
+    const auto [space, factor, rate] = GetParam();
+    const auto h = impulseResponse (space, false, rate);
+    for (const auto& tap : rightTable)
+    {
+        const double position = tap.ms * 0.001 * rate * factor;
+        const auto echo = echoNear (h.right, position);
+        EXPECT_NEAR (echo.gain, 0.22 * tap.gain, 1e-5) << tap.ms;
+        EXPECT_NEAR (echo.position, position, 0.01) << tap.ms;
+    }
+    EXPECT_EQ (energy (h.left), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (EarlyReflections, EarlyReflectionRooms,
+                          testing::Values (RoomCase { 0.5f, 1.0f, 48000 }, RoomCase { 0.0f, 0.5f, 48000 },
+                                           RoomCase { 1.0f, 1.5f, 48000 }, RoomCase { 1.0f, 1.5f, 44100 },
+                                           RoomCase { 0.25f, 0.75f, 96000 }));
+
+TEST (EarlyReflections, firstLeftEchoAt48kIsAt542Point88Samples)
+{
+    const auto h = impulseResponse (0.5f, true);
+    const auto echo = echoNear (h.left, 542.88);
+    EXPECT_NEAR (echo.gain, 0.187, 1e-5);
+    EXPECT_NEAR (echo.position, 542.88, 0.01);
+    for (int n = 0; n < 539; ++n)
+        ASSERT_EQ (h.left[static_cast<std::size_t> (n)], 0.0f) << n;
+}
+
+TEST (EarlyReflections, sizeChangeGlidesWithA100msTimeConstant)
+{
+    EarlyReflections er;
+    er.prepare (48000);
+    er.setSpace (1.0f);  // size 1 -> 1.5
+    float l = 0.0f, r = 0.0f;
+    for (int n = 0; n < 4800; ++n)
+        er.process (0.0f, 0.0f, l, r);
+    EXPECT_NEAR (er.size.current, 1.0f + 0.5f * (1.0f - std::exp (-1.0f)), 1e-3f);
+}
+
+TEST (EarlyReflections, resetSilencesTheRings)
+{
+    EarlyReflections er;
+    er.prepare (48000);
+    float l = 0.0f, r = 0.0f;
+    for (int n = 0; n < 1000; ++n)
+        er.process (1.0f, -1.0f, l, r);
+    er.reset();
+    for (int n = 0; n < 9600; ++n)
+    {
+        er.process (0.0f, 0.0f, l, r);
+        ASSERT_EQ (l, 0.0f);
+        ASSERT_EQ (r, 0.0f);
+    }
+}
+
+TEST (EarlyReflections, unusableSpaceKeepsTheOutputFinite)
+{
+    EarlyReflections er;
+    er.prepare (48000);
+    float l = 0.0f, r = 0.0f;
+    for (float space : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f })
+    {
+        er.setSpace (space);
+        for (int n = 0; n < 4800; ++n)
+        {
+            er.process (1.0f, 1.0f, l, r);
+            ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << space;
+        }
+        EXPECT_TRUE (er.size.current >= 0.5f && er.size.current <= 1.5f) << space;
+    }
+}
+
+TEST (EarlyReflections, unpreparedStageOutputsSilence)
+{
+    EarlyReflections er;
+    float l = 1.0f, r = 1.0f;
+    er.process (1.0f, 1.0f, l, r);
+    EXPECT_EQ (l, 0.0f);
+    EXPECT_EQ (r, 0.0f);
+}

@@ -1,0 +1,138 @@
+#include "engine/InputDiffuser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <ostream>
+#include <vector>
+
+using namespace vantrel;
+
+namespace
+{
+InputDiffuser preparedDiffuser (int algorithm, float diffusion, double rate = 48000.0)
+{
+    InputDiffuser d;
+    d.prepare (rate);
+    d.setDiffusion (algorithm, diffusion);
+    return d;
+}
+
+double sineGainDb (InputDiffuser d, double hz, double rate = 48000.0)
+{
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    double inPower = 0.0, outPower = 0.0;
+    for (int n = 0; n < 96000; ++n)
+    {
+        const float x = static_cast<float> (std::sin (w * n));
+        const float y = d.process (x);
+        if (n >= 48000)
+        {
+            inPower += static_cast<double> (x) * x;
+            outPower += static_cast<double> (y) * y;
+        }
+    }
+    return 10.0 * std::log10 (outPower / inPower);
+}
+} // namespace
+
+struct DiffusionCase
+{
+    const char* name;
+    int algorithm;
+    float diffusion, coefficient;
+    friend void PrintTo (const DiffusionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DiffuserCoefficients : public testing::TestWithParam<DiffusionCase> {};
+
+TEST_P (DiffuserCoefficients, followTheStyleRange)
+{
+    const auto& c = GetParam();
+    const auto d = preparedDiffuser (c.algorithm, c.diffusion);
+    for (const auto& stage : d.stages)
+        EXPECT_NEAR (stage.coefficient, c.coefficient, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    InputDiffuser, DiffuserCoefficients,
+    testing::Values (DiffusionCase { "ModernDry", 0, 0.0f, 0.0f }, DiffusionCase { "ModernHalf", 0, 0.5f, 0.325f },
+                     DiffusionCase { "ModernFull", 0, 1.0f, 0.65f }, DiffusionCase { "VintageDry", 1, 0.0f, 0.052f },
+                     DiffusionCase { "VintageFull", 1, 1.0f, 0.65f }, DiffusionCase { "PlateDry", 2, 0.0f, 0.468f },
+                     DiffusionCase { "PlateFull", 2, 1.0f, 0.65f }, DiffusionCase { "UnknownStyle", 7, 0.5f, 0.325f },
+                     DiffusionCase { "AboveRange", 0, 3.0f, 0.65f }, DiffusionCase { "BelowRange", 2, -1.0f, 0.468f },
+                     DiffusionCase { "NotANumber", 0, std::numeric_limits<float>::quiet_NaN(), 0.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (InputDiffuser, stageDelaysAt48kAreTheDesignTimes)
+{
+    const auto d = preparedDiffuser (0, 0.9f);
+    const float expected[] = { 139.2f, 244.8f, 398.4f, 609.6f };
+    for (int i = 0; i < InputDiffuser::numStages; ++i)
+    {
+        EXPECT_NEAR (d.delays[static_cast<std::size_t> (i)], expected[i], 1e-3f) << i;
+        EXPECT_EQ (d.stages[static_cast<std::size_t> (i)].line.size(), 4096u) << i;  // 0.05 s rings
+    }
+}
+
+TEST (InputDiffuser, zeroCoefficientIsAPureDelayOfTheFourStagesPlusOneSampleEach)
+{
+    auto d = preparedDiffuser (0, 0.0f);
+    std::vector<float> h;
+    for (int n = 0; n < 2000; ++n)
+        h.push_back (d.process (n == 0 ? 1.0f : 0.0f));
+
+    // 139.2 + 244.8 + 398.4 + 609.6 = 1392 samples, plus one per stage for the read before the write.
+    double sum = 0.0, moment = 0.0;
+    for (std::size_t n = 0; n < h.size(); ++n)
+    {
+        sum += h[n];
+        moment += static_cast<double> (n) * h[n];
+    }
+    EXPECT_NEAR (sum, 1.0, 1e-5);
+    EXPECT_NEAR (moment / sum, 1396.0, 0.01);
+    for (std::size_t n = 0; n < 1380; ++n)
+        ASSERT_EQ (h[n], 0.0f) << n;
+}
+
+TEST (InputDiffuser, lowSinePassesAtUnityGainInEveryStyle)
+{
+    for (int algorithm : { 0, 1, 2 })
+        EXPECT_NEAR (sineGainDb (preparedDiffuser (algorithm, 1.0f), 100.0), 0.0, 0.01) << algorithm;
+}
+
+TEST (InputDiffuser, impulseIsSpreadOutWithoutGainingEnergy)
+{
+    auto d = preparedDiffuser (2, 1.0f);
+    double energy = 0.0, peak = 0.0;
+    for (int n = 0; n < 48000; ++n)
+    {
+        const double y = d.process (n == 0 ? 1.0f : 0.0f);
+        energy += y * y;
+        peak = std::max (peak, std::abs (y));
+    }
+    // Passive: the interpolated reads can only take away high frequencies, never add.
+    EXPECT_LE (energy, 1.0);
+    EXPECT_GT (energy, 0.3);
+    EXPECT_LT (peak, 0.5);
+}
+
+TEST (InputDiffuser, resetClearsEveryStage)
+{
+    auto d = preparedDiffuser (1, 0.7f);
+    for (int n = 0; n < 3000; ++n)
+        d.process (1.0f);
+    d.reset();
+    for (int n = 0; n < 3000; ++n)
+        ASSERT_EQ (d.process (0.0f), 0.0f) << n;
+}
+
+TEST (InputDiffuser, unpreparedDiffuserPassesTheInputThrough)
+{
+    InputDiffuser d;
+    d.setDiffusion (2, 1.0f);
+    for (float x : { 1.0f, -0.25f, 0.0f })
+        EXPECT_EQ (d.process (x), x);
+}
