@@ -1,0 +1,515 @@
+#include "ReverbTank.h"
+
+#include "BiquadDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The sample loop is compiled twice: for the baseline instruction set and, on x86 with GCC or
+// Clang, for AVX2 (chosen at run time). Elsewhere (MSVC, other processors) only the baseline exists.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    #define VANTREL_TANK_WIDE_PATH 1
+    #define VANTREL_TANK_WIDE_TARGET __attribute__ ((target ("avx2")))
+    #define VANTREL_TANK_INLINE inline __attribute__ ((always_inline))
+#else
+    #define VANTREL_TANK_WIDE_PATH 0
+    #define VANTREL_TANK_WIDE_TARGET
+    #if defined(_MSC_VER)
+        #define VANTREL_TANK_INLINE __forceinline
+    #else
+        #define VANTREL_TANK_INLINE inline
+    #endif
+#endif
+
+namespace vantrel
+{
+namespace
+{
+constexpr int numLines = ReverbTank::numLines;
+using LineArray = ReverbTank::LineArray;
+
+// Line times in milliseconds at size 1: mutually prime-ish spreads, longest about 11x the shortest.
+constexpr std::array<LineArray, ReverbTank::numStyles> lineTimesMs { {
+    { 19.7f, 24.7f, 31.1f, 38.3f, 46.1f, 55.3f, 65.9f, 77.9f, 91.1f, 105.1f, 120.7f, 137.3f, 155.9f, 176.3f, 198.7f, 223.1f },  // Modern
+    { 17.3f, 22.1f, 27.7f, 34.9f, 43.1f, 52.7f, 63.7f, 76.1f, 89.9f, 105.1f, 121.7f, 139.9f, 159.7f, 181.1f, 204.1f, 229.3f },  // Vintage
+    { 8.3f, 10.7f, 13.3f, 16.1f, 19.3f, 22.9f, 26.9f, 31.1f, 35.9f, 40.9f, 46.3f, 52.1f, 58.3f, 64.9f, 71.9f, 79.3f },          // Plate
+} };
+
+// Per-line allpass delays in milliseconds, the same for every style.
+constexpr LineArray allpassMs { 3.7f, 4.3f, 5.1f, 5.8f, 6.7f, 7.1f, 7.9f, 8.6f, 4.7f, 5.4f, 6.1f, 7.4f, 8.1f, 9.2f, 9.9f, 10.7f };
+
+struct StyleConstants
+{
+    float allpassCoefficient;
+    float modulationDepth;  // in units of 0.25 ms
+    float lfoRateHz;
+    float dampingScale;
+};
+
+constexpr std::array<StyleConstants, ReverbTank::numStyles> styles { {
+    { 0.48f, 0.40f, 0.55f, 1.00f },  // Modern
+    { 0.55f, 0.70f, 0.90f, 0.60f },  // Vintage: darker, more wobble
+    { 0.62f, 0.10f, 0.38f, 0.82f },  // Plate: dense, nearly static
+} };
+
+constexpr float lineRingSeconds = 0.42f;     // longest line (229.3 ms at size 1.6) plus modulation
+constexpr float allpassRingSeconds = 0.012f;
+constexpr float inputGain = 0.29698482f;     // sqrt(2) * 0.21: 16 lines of squared-norm-16 weights
+constexpr float infiniteHoldMute = 0.65f;    // held tails still take 0.35 of the input
+
+// Damping spread: line i sits at ((-5 i) mod 16) / 15 between the darkest and brightest corner.
+constexpr float dampingSpread (int line) noexcept
+{
+    return static_cast<float> (((-5 * line) % numLines + numLines) % numLines) / 15.0f;
+}
+
+constexpr int decayBandShape (int type) noexcept
+{
+    switch (type)
+    {
+        case 1: return 1;  // Low Shelf
+        case 2: return 2;  // High Shelf
+        case 3: return 5;  // Notch
+        default: return 0; // Bell, also for types that do not exist
+    }
+}
+
+constexpr bool isNotch (int type) noexcept { return type == 3; }
+
+// Index and fraction of a fractional delay, clamped into the ring like DelayLine::read.
+struct ReadPoints
+{
+    alignas (32) std::array<std::int32_t, numLines> whole;
+    alignas (32) LineArray fraction;
+};
+
+// The four Hermite neighbours of each line's read point; the only scalar part of a read.
+struct Neighbours
+{
+    alignas (32) LineArray xm1, x0, x1, x2;
+};
+
+VANTREL_TANK_INLINE void fetchNeighbours (const DelayLine& line, std::int32_t whole, int i, Neighbours& n) noexcept
+{
+    const float* data = line.buffer.data();
+    const std::uint64_t m = line.mask;
+    const std::uint64_t base = line.writeIndex - static_cast<std::uint64_t> (whole);
+    n.xm1[i] = data[base & m];
+    n.x0[i] = data[(base - 1) & m];
+    n.x1[i] = data[(base - 2) & m];
+    n.x2[i] = data[(base - 3) & m];
+}
+
+// Same formula and order of operations as DelayLine::read, sixteen lines at once.
+VANTREL_TANK_INLINE void hermite (const Neighbours& n, const LineArray& t, LineArray& out) noexcept
+{
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float c = (n.x1[i] - n.xm1[i]) * 0.5f;
+        const float v = n.x0[i] - n.x1[i];
+        const float s = c + v;
+        const float a = s + v + (n.x2[i] - n.x0[i]) * 0.5f;
+        const float b = s + a;
+        out[i] = ((a * t[i] - b) * t[i] + c) * t[i] + n.x0[i];
+    }
+}
+
+VANTREL_TANK_INLINE float sum16 (LineArray& p) noexcept
+{
+    // Pairwise and element-wise, so every vector width rounds identically.
+    for (int h = numLines / 2; h > 0; h /= 2)
+        for (int j = 0; j < h; ++j)
+            p[j] += p[j + h];
+    return p[0];
+}
+
+VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    tank.lfo.advance();
+    const float sz = tank.size.next();
+    const float dp = tank.depth.next();
+
+    const float step = tank.freezeTarget > tank.freezeCurrent ? tank.freezeInCoefficient : tank.freezeOutCoefficient;
+    tank.freezeCurrent += (tank.freezeTarget - tank.freezeCurrent) * static_cast<double> (step);
+    const auto F = static_cast<float> (tank.freezeCurrent);
+
+    // Modulated line delays, clamped to the ring like DelayLine::read (a NaN falls to 0).
+    ReadPoints lineRead;
+    const float maxDelay = static_cast<float> (tank.lines[0].mask) - 3.0f;
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float mod = 0.28f * LfoBank::parabolicSine (tank.lfo.phaseB[i])
+                        + 0.72f * LfoBank::parabolicSine (tank.lfo.phaseA[i]);
+        float delay = mod * dp + sz * tank.baseDelays[i];
+        delay = delay > 0.0f ? delay : 0.0f;
+        delay = delay < maxDelay ? delay : maxDelay;
+        lineRead.whole[i] = static_cast<std::int32_t> (delay);
+        lineRead.fraction[i] = delay - static_cast<float> (lineRead.whole[i]);
+    }
+
+    Neighbours n;
+    for (int i = 0; i < numLines; ++i)
+        fetchNeighbours (tank.lines[i], lineRead.whole[i], i, n);
+
+    alignas (32) LineArray x;
+    hermite (n, lineRead.fraction, x);
+
+    // Lossy path: damping, decay gain, then the decay-tone bands.
+    auto& d = tank.damping;
+    alignas (32) LineArray lossy;
+    for (int i = 0; i < numLines; ++i)
+    {
+        d.lowpassState[i] += (x[i] - d.lowpassState[i]) * d.lowpassCoefficient[i];
+        d.lowpass2State[i] += (d.lowpassState[i] - d.lowpass2State[i]) * d.lowpass2Coefficient[i];
+        d.highpassState[i] += (d.lowpass2State[i] - d.highpassState[i]) * d.highpassCoefficient[i];
+        lossy[i] = (d.lowpass2State[i] - d.highpassState[i]) * tank.lineGains[i];
+    }
+
+    for (int n2 = 0; n2 < tank.numActiveBands; ++n2)
+    {
+        auto& f = tank.bandFilters[static_cast<std::size_t> (tank.activeBands[static_cast<std::size_t> (n2)])];
+        for (int i = 0; i < numLines; ++i)
+        {
+            const float in = lossy[i];
+            const float y = f.b0[i] * in + f.z1[i];
+            f.z1[i] = f.b1[i] * in - f.a1[i] * y + f.z2[i];
+            f.z2[i] = f.b2[i] * in - f.a2[i] * y;
+            lossy[i] = y;
+        }
+    }
+
+    // Freeze crossfades the whole lossy path against the untouched line output. Each end has a
+    // loop gain of at most 1, so every mix of them does too; band boosts cannot outlive the loss
+    // they were sized against while the freeze fades in.
+    alignas (32) LineArray w;
+    for (int i = 0; i < numLines; ++i)
+        w[i] = lossy[i] + (x[i] - lossy[i]) * F;
+
+    // Line allpasses, read before write.
+    for (int i = 0; i < numLines; ++i)
+        fetchNeighbours (tank.lineAllpasses[i].line, tank.allpassWhole[i], i, n);
+
+    alignas (32) LineArray delayed;
+    hermite (n, tank.allpassFraction, delayed);
+
+    const float g = tank.lineAllpasses[0].coefficient;  // one coefficient per style, shared by all lines
+    alignas (32) LineArray y, fed;
+    for (int i = 0; i < numLines; ++i)
+    {
+        fed[i] = w[i] + g * delayed[i];
+        y[i] = delayed[i] - g * fed[i];
+    }
+    for (int i = 0; i < numLines; ++i)
+        tank.lineAllpasses[i].line.write (fed[i]);
+
+    alignas (32) LineArray feedback = y;
+    tankmatrix::mixFeedback (feedback);
+
+    const float muted = tank.infiniteHold ? infiniteHoldMute * F : F;
+    const float gain = (1.0f - muted) * inputGain;
+    alignas (32) LineArray next;
+    for (int i = 0; i < numLines; ++i)
+        next[i] = (inLeft * tankmatrix::inputLeft[i] + inRight * tankmatrix::inputRight[i]) * gain + feedback[i];
+
+    const float saturationMix = tank.infiniteHold ? F : 0.0f;
+    if (saturationMix > 0.0f)
+    {
+        for (int i = 0; i < numLines; ++i)
+        {
+            // Rational tanh, exactly +-1 at +-3: holds the sound without letting it grow.
+            float c = next[i] < -3.0f ? -3.0f : next[i];
+            c = c > 3.0f ? 3.0f : c;
+            const float sat = c * (c * c + 27.0f) / (9.0f * c * c + 27.0f);
+            next[i] = next[i] + (sat - next[i]) * saturationMix;
+        }
+    }
+
+    for (int i = 0; i < numLines; ++i)
+        tank.lines[i].write (next[i]);
+
+    const float scale = 0.70710677f * tank.outputNorm.next();
+    alignas (32) LineArray left, right;
+    for (int i = 0; i < numLines; ++i)
+    {
+        left[i] = tankmatrix::outputLeft[i] * y[i];
+        right[i] = tankmatrix::outputRight[i] * y[i];
+    }
+    outLeft = scale * sum16 (left);
+    outRight = scale * sum16 (right);
+}
+
+void processPortable (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    processSample (tank, inLeft, inRight, outLeft, outRight);
+}
+
+#if VANTREL_TANK_WIDE_PATH
+VANTREL_TANK_WIDE_TARGET void processWide (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    processSample (tank, inLeft, inRight, outLeft, outRight);
+}
+#endif
+} // namespace
+
+bool ReverbTank::wideVectorsAvailable() noexcept
+{
+#if VANTREL_TANK_WIDE_PATH
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}
+
+void ReverbTank::prepare (double newSampleRate)
+{
+    sampleRate = static_cast<float> (newSampleRate);
+
+    for (auto& line : lines)
+        line.prepare (newSampleRate, lineRingSeconds);
+
+    damping.sampleRate = sampleRate;
+
+    const float allpassCoefficient = styles[static_cast<std::size_t> (algorithm)].allpassCoefficient;
+    for (int i = 0; i < numLines; ++i)
+    {
+        lineAllpasses[i].line.prepare (newSampleRate, allpassRingSeconds);
+        lineAllpasses[i].coefficient = allpassCoefficient;
+        allpassDelays[i] = allpassMs[i] * 0.001f * sampleRate;
+        allpassWhole[i] = static_cast<std::int32_t> (allpassDelays[i]);
+        allpassFraction[i] = allpassDelays[i] - static_cast<float> (allpassWhole[i]);
+    }
+
+    // Energy of Modern lines at size 1 for a 2 s decay: the loudness the normaliser aims for.
+    float energy = 0.0f;
+    for (const float ms : lineTimesMs[0])
+    {
+        const float g = std::pow (10.0f, -3.0f * ms * 0.001f * 0.5f);
+        energy += 1.0f / std::max (1.0f - g * g, 0.05f);
+    }
+    referenceEnergy = energy / static_cast<float> (numLines);
+
+    outputNorm.setTimeConstant (0.05f, sampleRate);
+    lfo.sampleRate = sampleRate;
+    outputNorm.current = outputNorm.target = 3.5f;
+
+    lfo.resetPhases();
+    lfo.setRate (lfo.rate);
+
+    size.setTimeConstant (0.25f, sampleRate);
+    depth.setTimeConstant (0.1f, sampleRate);
+
+    freezeCurrent = 0.0;
+    freezeTarget = 0.0f;
+    freezeInCoefficient = freezeOutCoefficient = 1.0f - std::exp (-1.0f / (0.15f * sampleRate));
+    fadeInSeconds = fadeOutSeconds = -1.0f;
+
+    updateLineLengths();
+    size.current = size.target = 1.0f;
+    bandsDesigned = false;
+
+    // Every cached coefficient depends on the rate.
+    dampingDesignedStyle = -1;
+    gainsStyle = -1;
+
+    prepared = true;
+    reset();
+}
+
+void ReverbTank::reset() noexcept
+{
+    for (auto& line : lines)
+        line.clear();
+    for (auto& allpass : lineAllpasses)
+        allpass.line.clear();
+
+    damping.lowpassState.fill (0.0f);
+    damping.lowpass2State.fill (0.0f);
+    damping.highpassState.fill (0.0f);
+
+    lfo.resetPhases();
+
+    for (auto& band : bandFilters)
+    {
+        band.z1.fill (0.0f);
+        band.z2.fill (0.0f);
+    }
+}
+
+void ReverbTank::snapSmoothers() noexcept
+{
+    size.snap();
+    depth.snap();
+    outputNorm.snap();
+    freezeCurrent = freezeTarget;
+}
+
+void ReverbTank::updateLineLengths() noexcept
+{
+    const auto& times = lineTimesMs[static_cast<std::size_t> (algorithm)];
+    for (int i = 0; i < numLines; ++i)
+        baseDelays[i] = times[i] * 0.001f * sampleRate;
+}
+
+void ReverbTank::updateDamping (float dampingHz) noexcept
+{
+    if (dampingHz == dampingDesignedHz && algorithm == dampingDesignedStyle)
+        return;
+    dampingDesignedHz = dampingHz;
+    dampingDesignedStyle = algorithm;
+
+    const float scale = styles[static_cast<std::size_t> (algorithm)].dampingScale;
+    auto coefficient = [this] (float hz) { return 1.0f - std::exp (-6.2831855f * hz / damping.sampleRate); };
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float t = dampingSpread (i);
+        const float lowpassHz = (0.9f + 0.2f * t) * dampingHz * scale;
+        damping.lowpassCoefficient[i] = coefficient (lowpassHz);
+        damping.lowpass2Coefficient[i] = coefficient (std::min (0.45f * sampleRate, 1.65f * lowpassHz));
+        damping.highpassCoefficient[i] = coefficient (42.0f + 20.0f * t);
+    }
+}
+
+void ReverbTank::updateLineGains (float decayTime, float currentSize) noexcept
+{
+    if (decayTime == gainsDecayTime && currentSize == gainsSize && algorithm == gainsStyle)
+        return;
+    gainsDecayTime = decayTime;
+    gainsSize = currentSize;
+    gainsStyle = algorithm;
+
+    // A pass through line i takes sz * delay seconds; 60 dB in T seconds is -3 decades per T.
+    float meanEnergy = 0.0f;
+    for (int i = 0; i < numLines; ++i)
+    {
+        lineGains[i] = std::pow (10.0f, -3.0f * currentSize * baseDelays[i] / sampleRate / decayTime);
+        meanEnergy += 1.0f / std::max (1.0f - lineGains[i] * lineGains[i], 0.05f);
+    }
+    meanEnergy /= static_cast<float> (numLines);
+
+    // Longer tails pile up more energy; scale back towards the loudness of a 2 s Modern tail.
+    outputNorm.target = std::clamp (3.5f * std::sqrt (referenceEnergy / meanEnergy), 1.225f, 7.0f);
+}
+
+void ReverbTank::setParameters (float space, float decayTime, float dampingHz, const DecayBands& bands,
+                                const FreezeSettings& freeze, int newAlgorithm) noexcept
+{
+    // A style that does not exist keeps the last one rather than reading past the tables.
+    if (newAlgorithm >= 0 && newAlgorithm < numStyles && newAlgorithm != algorithm)
+    {
+        algorithm = newAlgorithm;
+        updateLineLengths();
+        for (auto& allpass : lineAllpasses)
+            allpass.coefficient = styles[static_cast<std::size_t> (algorithm)].allpassCoefficient;
+        bandsDesigned = false;
+    }
+    const auto& style = styles[static_cast<std::size_t> (algorithm)];
+
+    size.target = 0.32f + 1.28f * space;
+    updateDamping (dampingHz);
+    depth.target = style.modulationDepth * 0.00025f * sampleRate;
+    if (lfo.rate != style.lfoRateHz)
+        lfo.setRate (style.lfoRateHz);
+
+    freezeTarget = freeze.freeze ? 1.0f : 0.0f;
+    if (freeze.fadeInSeconds != fadeInSeconds || freeze.fadeOutSeconds != fadeOutSeconds)
+    {
+        fadeInSeconds = freeze.fadeInSeconds;
+        fadeOutSeconds = freeze.fadeOutSeconds;
+        freezeInCoefficient = 1.0f - std::exp (-1.0f / (std::max (fadeInSeconds, 0.01f) * sampleRate));
+        freezeOutCoefficient = 1.0f - std::exp (-1.0f / (std::max (fadeOutSeconds, 0.01f) * sampleRate));
+    }
+    infiniteHold = freeze.infiniteHold;
+
+    // Written as a comparison so a NaN decay time falls to the floor instead of poisoning the gains.
+    const float T = decayTime > 0.05f ? decayTime : 0.05f;
+    const float sz = size.current;
+    updateLineGains (T, sz);
+
+    const bool changed = ! bandsDesigned || T != designedDecayTime || std::abs (sz - designedSize) > 0.0001f
+                      || ! std::equal (bands.begin(), bands.end(), designedBands.begin());
+    if (changed)
+    {
+        updateDecayBandFilters (bands, T, sz);
+        designedBands = bands;
+        bandsDesigned = true;
+        designedDecayTime = T;
+        designedSize = sz;
+    }
+}
+
+void ReverbTank::updateDecayBandFilters (const DecayBands& bands, float decayTime, float currentSize) noexcept
+{
+    numActiveBands = 0;
+    for (int k = 0; k < numBands; ++k)
+    {
+        const bool wasOn = bandEnabled[k];
+        bandEnabled[k] = bands[k].enabled;
+        if (bandEnabled[k] && ! wasOn)
+        {
+            bandFilters[k].z1.fill (0.0f);
+            bandFilters[k].z2.fill (0.0f);
+        }
+        if (bandEnabled[k])
+            activeBands[static_cast<std::size_t> (numActiveBands++)] = k;
+    }
+    if (numActiveBands == 0)
+        return;
+
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float lineSeconds = currentSize * baseDelays[i] / sampleRate;
+        const float passDb = -60.0f * lineSeconds / decayTime;  // broadband loss of one pass
+        const float limit = 54.0f * lineSeconds / decayTime;    // boosts stay below 9/10 of it
+
+        std::array<float, numBands> gainDb {};
+        float boostSum = 0.0f;
+        for (int n = 0; n < numActiveBands; ++n)
+        {
+            const int k = activeBands[static_cast<std::size_t> (n)];
+            if (isNotch (bands[k].type))
+                continue;
+            const float m = std::clamp (bands[k].decayPercent * 0.01f, 0.125f, 2.0f);
+            gainDb[k] = (1.0f / m - 1.0f) * passDb;
+            if (gainDb[k] > 0.0f)
+                boostSum += gainDb[k];
+        }
+        const float boostScale = boostSum > limit ? limit / boostSum : 1.0f;
+
+        for (int n = 0; n < numActiveBands; ++n)
+        {
+            const int k = activeBands[static_cast<std::size_t> (n)];
+            EQBandSettings design;
+            design.frequencyHz = bands[k].frequencyHz;
+            design.q = bands[k].q;
+            design.type = decayBandShape (bands[k].type);
+            design.gainDb = isNotch (bands[k].type) ? 0.0f : (gainDb[k] > 0.0f ? gainDb[k] * boostScale : gainDb[k]);
+            const auto c = designBiquad (design, sampleRate);
+            auto& f = bandFilters[k];
+            f.b0[i] = c.b0;
+            f.b1[i] = c.b1;
+            f.b2[i] = c.b2;
+            f.a1[i] = c.a1;
+            f.a2[i] = c.a2;
+            ++bandDesignCount;
+        }
+    }
+}
+
+void ReverbTank::process (float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    if (! prepared) [[unlikely]]
+    {
+        outLeft = outRight = 0.0f;
+        return;
+    }
+#if VANTREL_TANK_WIDE_PATH
+    if (useWideVectors)
+    {
+        processWide (*this, inLeft, inRight, outLeft, outRight);
+        return;
+    }
+#endif
+    processPortable (*this, inLeft, inRight, outLeft, outRight);
+}
+
+} // namespace vantrel
