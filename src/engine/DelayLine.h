@@ -54,8 +54,10 @@ public:
         delay = delay > 0.0f ? delay : 0.0f;
         delay = delay < maxDelay ? delay : maxDelay;
 
-        const auto i = static_cast<std::uint64_t> (delay);
-        const float t = delay - static_cast<float> (i);
+        // Through a signed integer: a float to unsigned 64-bit conversion is a slow branchy sequence on x64.
+        const auto whole = static_cast<std::int32_t> (delay);
+        const float t = delay - static_cast<float> (whole);
+        const auto i = static_cast<std::uint64_t> (whole);
         const float* data = buffer.data();
         const std::uint64_t w = writeIndex;
 
@@ -79,8 +81,9 @@ public:
     std::uint64_t writeIndex = 0;
 
 private:
-    // Keeps an absurd request from overflowing the size conversion (2^28 samples is 1 GiB).
-    static constexpr double maxPreparedSamples = 268435456.0;
+    // Far beyond any real line (87 s at 192 kHz); keeps an absurd request from overflowing or
+    // asking for gigabytes.
+    static constexpr double maxPreparedSamples = 16777216.0 - 8.0;
     float maxDelay = 0.0f;
 };
 

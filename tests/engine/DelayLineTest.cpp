@@ -130,6 +130,16 @@ TEST (DelayLine, unusablePrepareLengthsGiveTheSmallestRing)
     }
 }
 
+TEST (DelayLine, absurdLengthsAreCappedAndStillReadSafely)
+{
+    DelayLine line;
+    line.prepare (std::numeric_limits<double>::infinity(), 1.0f);
+    EXPECT_EQ (line.size(), std::size_t { 1 } << 24);
+    line.write (1.0f);
+    EXPECT_EQ (line.read (0.0f), 1.0f);
+    EXPECT_EQ (line.read (1.0e9f), 0.0f);
+}
+
 TEST (DelayLine, prepareAgainReplacesTheContentWithSilence)
 {
     auto line = lineHolding ({ 1, 2, 3 });
