@@ -15,11 +15,7 @@ target_compile_definitions(vantrel_juce_settings INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_INCLUDE_ZLIB_CODE=0
-    JUCE_INCLUDE_PNGLIB_CODE=0
-    JUCE_INCLUDE_JPEGLIB_CODE=0)
+    JUCE_USE_OGGVORBIS=0)
 target_link_libraries(vantrel_juce_settings INTERFACE PkgConfig::VANTREL_SYSTEM_LIBS)
 
 set(VANTREL_VALIDATOR "${PROJECT_SOURCE_DIR}/.deps/validator/bin/Release/validator" CACHE FILEPATH
