@@ -3,6 +3,8 @@
 #include "DelayLine.h"
 #include "OnePoleSmoother.h"
 
+#include <cstdint>
+
 namespace vantrel
 {
 
@@ -36,6 +38,10 @@ public:
         outRight = outputScale * sumRight;
     }
 
+    // The same result for a run of samples, several times faster while the room size holds
+    // still: each tap then reads a contiguous stretch of the ring with fixed weights.
+    void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
+
     DelayLine left;
     DelayLine right;
     OnePoleSmoother size;
@@ -51,6 +57,13 @@ private:
     static constexpr float ringSeconds = 0.2f;     // longest tap (112.61 ms) at size 1.5 is 169 ms
     static constexpr float sizeSmoothingSeconds = 0.1f;
     static constexpr float outputScale = 0.22f;
+    static constexpr int maxChunk = 64;
+
+    void processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
+    static void addTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
+                         float samplesPerMs, float* sum, int numSamples) noexcept;
+
+    int chunkLimit = 1;  // longest run whose writes no read of the same run can see
 
     // Alternating signs and a falling level; the right side is slightly later so the sides decorrelate.
     static constexpr Tap leftTaps[numTaps] = {

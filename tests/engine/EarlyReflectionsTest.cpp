@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <ostream>
 #include <vector>
 
@@ -146,6 +147,74 @@ TEST (EarlyReflections, sizeChangeGlidesWithA100msTimeConstant)
     for (int n = 0; n < 4800; ++n)
         er.process (0.0f, 0.0f, l, r);
     EXPECT_NEAR (er.size.current, 1.0f + 0.5f * (1.0f - std::exp (-1.0f)), 1e-3f);
+}
+
+struct BlockCase
+{
+    double rate;
+    int maxBlock;
+    friend void PrintTo (const BlockCase& c, std::ostream* os) { *os << c.rate << " Hz, blocks up to " << c.maxBlock; }
+};
+
+class EarlyReflectionBlocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P (EarlyReflectionBlocks, blockPathMatchesThePerSamplePathThroughGlidesAndRingWraps)
+{
+    const auto [rate, maxBlock] = GetParam();
+    EarlyReflections perSample, block;
+    perSample.prepare (rate);
+    block.prepare (rate);
+
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> blockSize (1, maxBlock);
+    const float spaces[] = { 0.35f, 0.35f, 1.0f, 1.0f, 1.0f, 0.0f, 0.6f, 0.6f, 0.6f, 0.6f };
+
+    const int total = static_cast<int> (rate * 3.0);  // several trips round the ring
+    std::vector<float> inL (static_cast<std::size_t> (total)), inR (inL.size()), outL (inL.size()), outR (inL.size());
+    for (std::size_t n = 0; n < inL.size(); ++n)
+    {
+        inL[n] = noise (rng);
+        inR[n] = noise (rng);
+    }
+
+    int blocks = 0;
+    float worst = 0.0f;
+    for (int start = 0; start < total; ++blocks)
+    {
+        const int n = std::min (blockSize (rng), total - start);
+        const float space = spaces[(blocks / 20) % 10];  // holds for a while, then moves
+        perSample.setSpace (space);
+        block.setSpace (space);
+        const auto at = static_cast<std::size_t> (start);
+        block.process (&inL[at], &inR[at], &outL[at], &outR[at], n);
+        for (int j = 0; j < n; ++j)
+        {
+            float l = 0.0f, r = 0.0f;
+            perSample.process (inL[at + j], inR[at + j], l, r);
+            worst = std::max ({ worst, std::abs (l - outL[at + j]), std::abs (r - outR[at + j]) });
+        }
+        start += n;
+    }
+    EXPECT_LE (worst, 1e-6f);
+    EXPECT_EQ (block.size.current, perSample.size.current);
+}
+
+INSTANTIATE_TEST_SUITE_P (EarlyReflections, EarlyReflectionBlocks,
+                          testing::Values (BlockCase { 48000, 512 }, BlockCase { 44100, 7 }, BlockCase { 96000, 2048 },
+                                           BlockCase { 2000, 300 }));
+
+TEST (EarlyReflections, blockPathOfAnUnpreparedStageOutputsSilence)
+{
+    EarlyReflections er;
+    const float in[3] = { 1.0f, -1.0f, 0.5f };
+    float l[3] = { 9, 9, 9 }, r[3] = { 9, 9, 9 };
+    er.process (in, in, l, r, 3);
+    for (int j = 0; j < 3; ++j)
+    {
+        EXPECT_EQ (l[j], 0.0f);
+        EXPECT_EQ (r[j], 0.0f);
+    }
 }
 
 TEST (EarlyReflections, resetSilencesTheRings)
