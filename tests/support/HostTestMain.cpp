@@ -1,4 +1,4 @@
-// GoogleTest main for suites that host the built plug-in: JUCE's message manager lives for the
+// GoogleTest main for suites that use JUCE: its message manager lives for the
 // whole run, and only while tests run, so listing the tests needs no display.
 #include <juce_events/juce_events.h>
 
