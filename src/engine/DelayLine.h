@@ -44,6 +44,22 @@ public:
         writeIndex = (writeIndex + 1) & mask;
     }
 
+    // Same as write() for each sample in turn.
+    void writeRun (const float* x, int numSamples) noexcept
+    {
+        if (buffer.empty() || numSamples <= 0) [[unlikely]]
+            return;
+        auto remaining = static_cast<std::uint64_t> (numSamples);
+        while (remaining > 0)
+        {
+            const std::uint64_t n = std::min (remaining, mask + 1 - writeIndex);
+            std::copy_n (x, n, buffer.data() + writeIndex);
+            x += n;
+            remaining -= n;
+            writeIndex = (writeIndex + n) & mask;
+        }
+    }
+
     // read(0) right after a write returns that sample; read(n) the one written n writes earlier.
     float read (float delay) const noexcept
     {
@@ -61,17 +77,42 @@ public:
         const float* data = buffer.data();
         const std::uint64_t w = writeIndex;
 
-        const float xm1 = data[(w - i) & mask];
-        const float x0 = data[(w - 1 - i) & mask];
-        const float x1 = data[(w - 2 - i) & mask];
-        const float x2 = data[(w - 3 - i) & mask];
+        return hermite (data[(w - i) & mask], data[(w - 1 - i) & mask], data[(w - 2 - i) & mask], data[(w - 3 - i) & mask], t);
+    }
 
-        const float c = (x1 - xm1) * 0.5f;
-        const float v = x0 - x1;
-        const float s = c + v;
-        const float a = s + v + (x2 - x0) * 0.5f;
-        const float b = s + a;
-        return ((a * t - b) * t + c) * t + x0;
+    // out[j] = what read (delay) returns while writeIndex is firstWriteIndex + j: a run of reads at
+    // one delay, vectorised because the weights stay fixed and the points are contiguous. The
+    // caller makes sure the samples the run needs are already in the ring.
+    void readRun (float delay, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
+    {
+        if (buffer.empty()) [[unlikely]]
+        {
+            std::fill (out, out + (numSamples > 0 ? numSamples : 0), 0.0f);
+            return;
+        }
+
+        delay = delay > 0.0f ? delay : 0.0f;
+        delay = delay < maxDelay ? delay : maxDelay;
+        const auto whole = static_cast<std::int32_t> (delay);
+        const float t = delay - static_cast<float> (whole);
+        const float* data = buffer.data();
+
+        // Slot of the oldest point (x2) for the first read; each later read moves one slot on.
+        const std::uint64_t first = (firstWriteIndex - static_cast<std::uint64_t> (whole) - 3) & mask;
+        if (first + static_cast<std::uint64_t> (numSamples) + 3 <= mask + 1)
+        {
+            const float* p = data + first;
+            for (int j = 0; j < numSamples; ++j)
+                out[j] = hermite (p[j + 3], p[j + 2], p[j + 1], p[j], t);
+        }
+        else
+        {
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const std::uint64_t at = first + static_cast<std::uint64_t> (j);
+                out[j] = hermite (data[(at + 3) & mask], data[(at + 2) & mask], data[(at + 1) & mask], data[at & mask], t);
+            }
+        }
     }
 
     std::size_t size() const noexcept { return buffer.size(); }
@@ -81,6 +122,17 @@ public:
     std::uint64_t writeIndex = 0;
 
 private:
+    // From x0 (t = 0) to x1 (t = 1) on the cubic through xm1 (newer), x0, x1 and x2 (older).
+    static float hermite (float xm1, float x0, float x1, float x2, float t) noexcept
+    {
+        const float c = (x1 - xm1) * 0.5f;
+        const float v = x0 - x1;
+        const float s = c + v;
+        const float a = s + v + (x2 - x0) * 0.5f;
+        const float b = s + a;
+        return ((a * t - b) * t + c) * t + x0;
+    }
+
     // Far beyond any real line (87 s at 192 kHz); keeps an absurd request from overflowing or
     // asking for gigabytes.
     static constexpr double maxPreparedSamples = 16777216.0 - 8.0;

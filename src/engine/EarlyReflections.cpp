@@ -67,11 +67,8 @@ void EarlyReflections::processChunk (const float* inLeft, const float* inRight, 
     }
 
     const std::uint64_t firstLeft = left.writeIndex, firstRight = right.writeIndex;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        left.write (inLeft[j]);
-        right.write (inRight[j]);
-    }
+    left.writeRun (inLeft, numSamples);
+    right.writeRun (inRight, numSamples);
 
     const float samplesPerMs = after * 0.001f * sampleRate;
     float sumLeft[maxChunk] {}, sumRight[maxChunk] {};
@@ -84,52 +81,16 @@ void EarlyReflections::processChunk (const float* inLeft, const float* inRight, 
     }
 }
 
-// The arithmetic of DelayLine::read, term for term, so both paths give identical samples.
 void EarlyReflections::addTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
                                 float samplesPerMs, float* sum, int numSamples) noexcept
 {
-    const float* data = line.buffer.data();
-    const std::uint64_t mask = line.mask;
-    const std::uint64_t length = mask + 1;
-
-    for (const auto& tap : taps)
+    float tap[maxChunk];
+    for (const auto& t : taps)
     {
-        const float delay = tap.ms * samplesPerMs;
-        const auto whole = static_cast<std::int32_t> (delay);
-        const float t = delay - static_cast<float> (whole);
-        const float gain = tap.gain;
-
-        // Oldest of the four points (x2) for the run's first sample; each later sample moves one slot on.
-        const std::uint64_t first = (firstWriteIndex + 1 - static_cast<std::uint64_t> (whole) - 3) & mask;
-        if (first + static_cast<std::uint64_t> (numSamples) + 3 <= length)
-        {
-            const float* p = data + first;
-            for (int j = 0; j < numSamples; ++j)
-            {
-                const float x2 = p[j], x1 = p[j + 1], x0 = p[j + 2], xm1 = p[j + 3];
-                const float c = (x1 - xm1) * 0.5f;
-                const float v = x0 - x1;
-                const float s = c + v;
-                const float a = s + v + (x2 - x0) * 0.5f;
-                const float b = s + a;
-                sum[j] += gain * (((a * t - b) * t + c) * t + x0);
-            }
-        }
-        else
-        {
-            for (int j = 0; j < numSamples; ++j)
-            {
-                const std::uint64_t base = first + static_cast<std::uint64_t> (j);
-                const float x2 = data[base & mask], x1 = data[(base + 1) & mask];
-                const float x0 = data[(base + 2) & mask], xm1 = data[(base + 3) & mask];
-                const float c = (x1 - xm1) * 0.5f;
-                const float v = x0 - x1;
-                const float s = c + v;
-                const float a = s + v + (x2 - x0) * 0.5f;
-                const float b = s + a;
-                sum[j] += gain * (((a * t - b) * t + c) * t + x0);
-            }
-        }
+        // Each read of the run follows its own sample's write.
+        line.readRun (t.ms * samplesPerMs, firstWriteIndex + 1, tap, numSamples);
+        for (int j = 0; j < numSamples; ++j)
+            sum[j] += t.gain * tap[j];
     }
 }
 

@@ -28,10 +28,17 @@ public:
         return x;
     }
 
+    // The same result for a run of samples (in and out may be the same buffer). Every stage delay
+    // is longer than a run, so each stage reads the whole run before writing it back: vectorised.
+    void process (const float* in, float* out, int numSamples) noexcept;
+
     std::array<AllpassDelay, numStages> stages;
     std::array<float, numStages> delays {};
 
 private:
+    static constexpr int maxChunk = 64;
+    int chunkLimit = 0;  // 0: stages too short for runs, process sample by sample
+
     // Staggered lengths so the echoes of the four stages do not line up.
     static constexpr float stageSeconds[numStages] = { 0.0029f, 0.0051f, 0.0083f, 0.0127f };
     static constexpr float ringSeconds = 0.05f;

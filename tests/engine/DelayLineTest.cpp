@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
+#include <vector>
 #include <ostream>
 
 using namespace vantrel;
@@ -147,4 +149,66 @@ TEST (DelayLine, prepareAgainReplacesTheContentWithSilence)
     EXPECT_EQ (line.size(), 2048u);
     EXPECT_EQ (line.writeIndex, 0u);
     EXPECT_EQ (line.read (1), 0.0f);
+}
+
+TEST (DelayLine, runOfReadsMatchesSingleReadsIncludingAcrossTheRingEdge)
+{
+    DelayLine line;
+    line.prepare (48000, 0.012f);  // 1024 slots
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    for (int n = 0; n < 1500; ++n)
+        line.write (noise (rng));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Read positions whose run crosses the end of the ring, and delays that need clamping.
+    for (float delay : { 0.0f, 0.25f, 7.5f, 100.0f, 470.3f, 476.0f, 477.9f, 1019.6f, 2000.0f, -3.0f, nan })
+        for (std::uint64_t first : { std::uint64_t { 1500 }, std::uint64_t { 1024 + 1020 }, std::uint64_t { 5 } })
+        {
+            float run[64];
+            line.readRun (delay, first, run, 64);
+            for (int j = 0; j < 64; ++j)
+            {
+                DelayLine probe = line;
+                probe.writeIndex = (first + static_cast<std::uint64_t> (j)) & probe.mask;
+                ASSERT_EQ (run[j], probe.read (delay)) << delay << " from " << first << " + " << j;
+            }
+        }
+}
+
+TEST (DelayLine, runOfReadsOnAnUnpreparedLineIsSilent)
+{
+    DelayLine line;
+    float run[4] = { 1, 1, 1, 1 };
+    line.readRun (2.0f, 0, run, 4);
+    for (float s : run)
+        EXPECT_EQ (s, 0.0f);
+}
+
+TEST (DelayLine, runOfWritesMatchesSingleWritesAcrossTheRingEdge)
+{
+    DelayLine single, run;
+    single.prepare (48000, 0.012f);
+    run.prepare (48000, 0.012f);
+    const auto values = [] (int from, int count) {
+        std::vector<float> v;
+        for (int n = 0; n < count; ++n)
+            v.push_back (static_cast<float> (from + n));
+        return v;
+    };
+    int written = 0;
+    for (int count : { 1000, 30, 0, 1500, -4, 3000, 7 })
+    {
+        const auto v = values (written, std::max (count, 0));
+        for (float x : v)
+            single.write (x);
+        run.writeRun (v.data(), count);
+        written += static_cast<int> (v.size());
+        ASSERT_EQ (run.writeIndex, single.writeIndex) << count;
+        ASSERT_EQ (run.buffer, single.buffer) << count;
+    }
+
+    DelayLine unprepared;
+    unprepared.writeRun (values (0, 4).data(), 4);
+    EXPECT_EQ (unprepared.writeIndex, 0u);
 }

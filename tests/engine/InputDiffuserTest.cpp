@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <vector>
 
 using namespace vantrel;
@@ -117,6 +118,65 @@ TEST (InputDiffuser, impulseIsSpreadOutWithoutGainingEnergy)
     EXPECT_LE (energy, 1.0);
     EXPECT_GT (energy, 0.3);
     EXPECT_LT (peak, 0.5);
+}
+
+struct DiffuserBlockCase
+{
+    double rate;
+    int algorithm, maxBlock;
+    friend void PrintTo (const DiffuserBlockCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz, style " << c.algorithm << ", blocks up to " << c.maxBlock;
+    }
+};
+
+class DiffuserBlocks : public testing::TestWithParam<DiffuserBlockCase> {};
+
+TEST_P (DiffuserBlocks, blockPathMatchesThePerSamplePath)
+{
+    const auto [rate, algorithm, maxBlock] = GetParam();
+    auto perSample = preparedDiffuser (algorithm, 0.8f, rate);
+    auto block = preparedDiffuser (algorithm, 0.8f, rate);
+
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> blockSize (1, maxBlock);
+    std::vector<float> buffer (static_cast<std::size_t> (maxBlock));
+
+    float worst = 0.0f;
+    for (int done = 0, blocks = 0; done < static_cast<int> (rate); ++blocks)
+    {
+        // The coefficient changes between blocks, as it does when Diffusion moves.
+        const float diffusion = (blocks / 10) % 2 == 0 ? 0.8f : 0.3f;
+        perSample.setDiffusion (algorithm, diffusion);
+        block.setDiffusion (algorithm, diffusion);
+        const int n = blockSize (rng);
+        for (int j = 0; j < n; ++j)
+            buffer[static_cast<std::size_t> (j)] = noise (rng);
+        std::vector<float> expected;
+        for (int j = 0; j < n; ++j)
+            expected.push_back (perSample.process (buffer[static_cast<std::size_t> (j)]));
+        block.process (buffer.data(), buffer.data(), n);  // in place
+        for (int j = 0; j < n; ++j)
+            worst = std::max (worst, std::abs (expected[static_cast<std::size_t> (j)] - buffer[static_cast<std::size_t> (j)]));
+        done += n;
+    }
+    EXPECT_LE (worst, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (InputDiffuser, DiffuserBlocks,
+                          testing::Values (DiffuserBlockCase { 48000, 0, 512 }, DiffuserBlockCase { 44100, 1, 5 },
+                                           DiffuserBlockCase { 96000, 2, 1024 }, DiffuserBlockCase { 2000, 2, 64 },
+                                           DiffuserBlockCase { 300, 0, 16 }));
+
+TEST (InputDiffuser, blockPathOfAnUnpreparedDiffuserPassesTheInputThrough)
+{
+    InputDiffuser d;
+    const float in[3] = { 1.0f, -0.5f, 0.25f };
+    float out[3] {};
+    d.process (in, out, 3);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ (out[j], in[j]);
 }
 
 TEST (InputDiffuser, resetClearsEveryStage)
