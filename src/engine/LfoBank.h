@@ -18,23 +18,25 @@ struct LfoBank
 
     void advance() noexcept
     {
-        // Increments are far below one cycle, so one subtraction wraps exactly like x - floor(x).
+        // Phases stay below 2, so subtracting the truncated value is x - floor(x), exactly. Written
+        // with a conversion rather than a comparison, which the compiler will not vectorise.
         for (int i = 0; i < numLines; ++i)
         {
             const float a = phaseA[i] + incrementA[i];
             const float b = phaseB[i] + incrementB[i];
-            phaseA[i] = a >= 1.0f ? a - 1.0f : a;
-            phaseB[i] = b >= 1.0f ? b - 1.0f : b;
+            phaseA[i] = a - static_cast<float> (static_cast<int> (a));
+            phaseB[i] = b - static_cast<float> (static_cast<int> (b));
         }
     }
 
     // Sine-like parabola: 0 at phase 0 and 0.5, +1 at 0.25, -1 at 0.75; no transcendental per sample.
     static float parabolicSine (float phase) noexcept
     {
-        const bool firstHalf = phase < 0.5f;
-        const float u = firstHalf ? 2.0f * phase : 2.0f * (phase - 0.5f);
-        const float value = 4.0f * u * (1.0f - u);
-        return firstHalf ? value : -value;
+        // half is 0 in the first half-cycle and 1 in the second (phase is in [0, 1)).
+        const float twice = 2.0f * phase;
+        const auto half = static_cast<float> (static_cast<int> (twice));
+        const float u = twice - half;
+        return (1.0f - 2.0f * half) * (4.0f * u * (1.0f - u));
     }
 
     alignas (32) LineArray phaseA {};

@@ -21,6 +21,13 @@
     #endif
 #endif
 
+// Scalar loops over the 16 rings run faster fully unrolled; the vectoriser needs no hint.
+#if defined(__GNUC__) || defined(__clang__)
+    #define VANTREL_UNROLL_LINES _Pragma ("GCC unroll 16")
+#else
+    #define VANTREL_UNROLL_LINES
+#endif
+
 namespace vantrel
 {
 namespace
@@ -89,16 +96,61 @@ struct Neighbours
     alignas (32) LineArray xm1, x0, x1, x2;
 };
 
-VANTREL_TANK_INLINE void fetchNeighbours (const DelayLine& line, std::int32_t whole, int i, Neighbours& n) noexcept
+// Ring positions of the four Hermite neighbours of each line's read point. The 16 rings of a set
+// share one length and one write position (prepared together, written together every sample),
+// so one vector computation serves all of them. Rings are at most 2^24 long: 32 bits suffice.
+struct NeighbourIndices
 {
-    const float* data = line.buffer.data();
-    const std::uint64_t m = line.mask;
-    const std::uint64_t base = line.writeIndex - static_cast<std::uint64_t> (whole);
-    n.xm1[i] = data[base & m];
-    n.x0[i] = data[(base - 1) & m];
-    n.x1[i] = data[(base - 2) & m];
-    n.x2[i] = data[(base - 3) & m];
+    alignas (32) std::array<std::uint32_t, numLines> xm1, x0, x1, x2;
+};
+
+VANTREL_TANK_INLINE void neighbourIndices (const DelayLine& anyLine, const std::array<std::int32_t, numLines>& whole,
+                                           NeighbourIndices& r) noexcept
+{
+    const auto w = static_cast<std::uint32_t> (anyLine.writeIndex);
+    const auto m = static_cast<std::uint32_t> (anyLine.mask);
+    for (int i = 0; i < numLines; ++i)
+    {
+        const std::uint32_t base = w - static_cast<std::uint32_t> (whole[i]);
+        r.xm1[i] = base & m;
+        r.x0[i] = (base - 1u) & m;
+        r.x1[i] = (base - 2u) & m;
+        r.x2[i] = (base - 3u) & m;
+    }
 }
+
+// The only scalar part of a read: sixteen separate rings.
+template <typename Rings, typename RingOf>
+VANTREL_TANK_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const NeighbourIndices& r, Neighbours& n) noexcept
+{
+    VANTREL_UNROLL_LINES
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float* data = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
+        n.xm1[i] = data[r.xm1[i]];
+        n.x0[i] = data[r.x0[i]];
+        n.x1[i] = data[r.x1[i]];
+        n.x2[i] = data[r.x2[i]];
+    }
+}
+
+// DelayLine::write for all sixteen rings of a set at their shared write position.
+template <typename Rings, typename RingOf>
+VANTREL_TANK_INLINE void writeAll (Rings& rings, RingOf ringOf, const LineArray& values) noexcept
+{
+    const std::uint64_t w = ringOf (rings[0]).writeIndex;
+    const std::uint64_t next = (w + 1) & ringOf (rings[0]).mask;
+    VANTREL_UNROLL_LINES
+    for (int i = 0; i < numLines; ++i)
+    {
+        DelayLine& line = ringOf (rings[static_cast<std::size_t> (i)]);
+        line.buffer[static_cast<std::size_t> (w)] = values[i];
+        line.writeIndex = next;
+    }
+}
+
+constexpr auto plainLine = [] (auto& line) -> auto& { return line; };
+constexpr auto allpassLine = [] (auto& allpass) -> auto& { return allpass.line; };
 
 // Same formula and order of operations as DelayLine::read, sixteen lines at once.
 VANTREL_TANK_INLINE void hermite (const Neighbours& n, const LineArray& t, LineArray& out) noexcept
@@ -114,12 +166,20 @@ VANTREL_TANK_INLINE void hermite (const Neighbours& n, const LineArray& t, LineA
     }
 }
 
+template <int h>
+VANTREL_TANK_INLINE void foldHalf (LineArray& p) noexcept
+{
+    for (int j = 0; j < h; ++j)
+        p[j] += p[j + h];
+}
+
 VANTREL_TANK_INLINE float sum16 (LineArray& p) noexcept
 {
     // Pairwise and element-wise, so every vector width rounds identically.
-    for (int h = numLines / 2; h > 0; h /= 2)
-        for (int j = 0; j < h; ++j)
-            p[j] += p[j + h];
+    foldHalf<8> (p);
+    foldHalf<4> (p);
+    foldHalf<2> (p);
+    foldHalf<1> (p);
     return p[0];
 }
 
@@ -133,23 +193,22 @@ VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float in
     tank.freezeCurrent += (tank.freezeTarget - tank.freezeCurrent) * static_cast<double> (step);
     const auto F = static_cast<float> (tank.freezeCurrent);
 
-    // Modulated line delays, clamped to the ring like DelayLine::read (a NaN falls to 0).
+    // Modulated line delays. The size is clamped where it is set, so these stay inside the ring;
+    // the masked reads never leave the buffer whatever the delay.
     ReadPoints lineRead;
-    const float maxDelay = static_cast<float> (tank.lines[0].mask) - 3.0f;
     for (int i = 0; i < numLines; ++i)
     {
         const float mod = 0.28f * LfoBank::parabolicSine (tank.lfo.phaseB[i])
                         + 0.72f * LfoBank::parabolicSine (tank.lfo.phaseA[i]);
-        float delay = mod * dp + sz * tank.baseDelays[i];
-        delay = delay > 0.0f ? delay : 0.0f;
-        delay = delay < maxDelay ? delay : maxDelay;
+        const float delay = mod * dp + sz * tank.baseDelays[i];
         lineRead.whole[i] = static_cast<std::int32_t> (delay);
         lineRead.fraction[i] = delay - static_cast<float> (lineRead.whole[i]);
     }
 
+    NeighbourIndices at;
+    neighbourIndices (tank.lines[0], lineRead.whole, at);
     Neighbours n;
-    for (int i = 0; i < numLines; ++i)
-        fetchNeighbours (tank.lines[i], lineRead.whole[i], i, n);
+    fetchNeighbours (tank.lines, plainLine, at, n);
 
     alignas (32) LineArray x;
     hermite (n, lineRead.fraction, x);
@@ -186,8 +245,8 @@ VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float in
         w[i] = lossy[i] + (x[i] - lossy[i]) * F;
 
     // Line allpasses, read before write.
-    for (int i = 0; i < numLines; ++i)
-        fetchNeighbours (tank.lineAllpasses[i].line, tank.allpassWhole[i], i, n);
+    neighbourIndices (tank.lineAllpasses[0].line, tank.allpassWhole, at);
+    fetchNeighbours (tank.lineAllpasses, allpassLine, at, n);
 
     alignas (32) LineArray delayed;
     hermite (n, tank.allpassFraction, delayed);
@@ -199,8 +258,7 @@ VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float in
         fed[i] = w[i] + g * delayed[i];
         y[i] = delayed[i] - g * fed[i];
     }
-    for (int i = 0; i < numLines; ++i)
-        tank.lineAllpasses[i].line.write (fed[i]);
+    writeAll (tank.lineAllpasses, allpassLine, fed);
 
     alignas (32) LineArray feedback = y;
     tankmatrix::mixFeedback (feedback);
@@ -224,8 +282,7 @@ VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float in
         }
     }
 
-    for (int i = 0; i < numLines; ++i)
-        tank.lines[i].write (next[i]);
+    writeAll (tank.lines, plainLine, next);
 
     const float scale = 0.70710677f * tank.outputNorm.next();
     alignas (32) LineArray left, right;
@@ -404,7 +461,9 @@ void ReverbTank::setParameters (float space, float decayTime, float dampingHz, c
     }
     const auto& style = styles[static_cast<std::size_t> (algorithm)];
 
-    size.target = 0.32f + 1.28f * space;
+    // 0.32..1.6; the comparisons also send a NaN to the smallest room instead of into the delays.
+    const float wantedSize = 0.32f + 1.28f * space;
+    size.target = wantedSize >= 0.32f ? (wantedSize <= 1.6f ? wantedSize : 1.6f) : 0.32f;
     updateDamping (dampingHz);
     depth.target = style.modulationDepth * 0.00025f * sampleRate;
     if (lfo.rate != style.lfoRateHz)

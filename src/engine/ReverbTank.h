@@ -39,20 +39,29 @@ constexpr LineArray inputRight { s, c, -c, -s, s, c, -c, -s, s, c, -c, -s, s, c,
 constexpr LineArray outputLeft { c, c, c, c, -s, -s, -s, -s, s, s, s, s, -c, -c, -c, -c };
 constexpr LineArray outputRight { s, s, s, s, c, c, c, c, -c, -c, -c, -c, -s, -s, -s, -s };
 
+// One butterfly stage of the Walsh-Hadamard transform; a fixed stride lets it unroll and vectorise.
+template <int h>
+inline void hadamardStage (LineArray& u) noexcept
+{
+    for (int j0 = 0; j0 < numLines; j0 += 2 * h)
+        for (int j = j0; j < j0 + h; ++j)
+        {
+            const float a = u[j], b = u[j + h];
+            u[j] = a + b;
+            u[j + h] = a - b;
+        }
+}
+
 // In place; orthonormal, so the lossless loop keeps its energy exactly (to rounding).
 inline void mixFeedback (LineArray& u) noexcept
 {
     for (int i = 0; i < numLines; ++i)
         u[i] *= signs1[i];
 
-    for (int h = 1; h < numLines; h *= 2)
-        for (int j0 = 0; j0 < numLines; j0 += 2 * h)
-            for (int j = j0; j < j0 + h; ++j)
-            {
-                const float a = u[j], b = u[j + h];
-                u[j] = a + b;
-                u[j + h] = a - b;
-            }
+    hadamardStage<1> (u);
+    hadamardStage<2> (u);
+    hadamardStage<4> (u);
+    hadamardStage<8> (u);
 
     for (int i = 0; i < numLines; ++i)
         u[i] = u[i] * signs2[i] * 0.25f;
