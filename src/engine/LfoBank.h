@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForceInline.h"
+
 #include <array>
 
 namespace vantrel
@@ -16,7 +18,7 @@ struct LfoBank
 
     void setRate (float newRate) noexcept;
 
-    void advance() noexcept
+    VANTREL_FORCE_INLINE void advance() noexcept
     {
         // Phases stay below 2, so subtracting the truncated value is x - floor(x), exactly. Written
         // with a conversion rather than a comparison, which the compiler will not vectorise.
@@ -30,7 +32,7 @@ struct LfoBank
     }
 
     // Sine-like parabola: 0 at phase 0 and 0.5, +1 at 0.25, -1 at 0.75; no transcendental per sample.
-    static float parabolicSine (float phase) noexcept
+    VANTREL_FORCE_INLINE static float parabolicSine (float phase) noexcept
     {
         // half is 0 in the first half-cycle and 1 in the second (phase is in [0, 1)).
         const float twice = 2.0f * phase;

@@ -10,15 +10,9 @@
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     #define VANTREL_TANK_WIDE_PATH 1
     #define VANTREL_TANK_WIDE_TARGET __attribute__ ((target ("avx2")))
-    #define VANTREL_TANK_INLINE inline __attribute__ ((always_inline))
 #else
     #define VANTREL_TANK_WIDE_PATH 0
     #define VANTREL_TANK_WIDE_TARGET
-    #if defined(_MSC_VER)
-        #define VANTREL_TANK_INLINE __forceinline
-    #else
-        #define VANTREL_TANK_INLINE inline
-    #endif
 #endif
 
 // Scalar loops over the 16 rings run faster fully unrolled; the vectoriser needs no hint.
@@ -104,7 +98,7 @@ struct NeighbourIndices
     alignas (32) std::array<std::uint32_t, numLines> xm1, x0, x1, x2;
 };
 
-VANTREL_TANK_INLINE void neighbourIndices (const DelayLine& anyLine, const std::array<std::int32_t, numLines>& whole,
+VANTREL_FORCE_INLINE void neighbourIndices (const DelayLine& anyLine, const std::array<std::int32_t, numLines>& whole,
                                            NeighbourIndices& r) noexcept
 {
     const auto w = static_cast<std::uint32_t> (anyLine.writeIndex);
@@ -121,7 +115,7 @@ VANTREL_TANK_INLINE void neighbourIndices (const DelayLine& anyLine, const std::
 
 // The only scalar part of a read: sixteen separate rings.
 template <typename Rings, typename RingOf>
-VANTREL_TANK_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const NeighbourIndices& r, Neighbours& n) noexcept
+VANTREL_FORCE_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const NeighbourIndices& r, Neighbours& n) noexcept
 {
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
@@ -136,7 +130,7 @@ VANTREL_TANK_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const Nei
 
 // DelayLine::write for all sixteen rings of a set at their shared write position.
 template <typename Rings, typename RingOf>
-VANTREL_TANK_INLINE void writeAll (Rings& rings, RingOf ringOf, const LineArray& values) noexcept
+VANTREL_FORCE_INLINE void writeAll (Rings& rings, RingOf ringOf, const LineArray& values) noexcept
 {
     const std::uint64_t w = ringOf (rings[0]).writeIndex;
     const std::uint64_t next = (w + 1) & ringOf (rings[0]).mask;
@@ -153,7 +147,7 @@ constexpr auto plainLine = [] (auto& line) -> auto& { return line; };
 constexpr auto allpassLine = [] (auto& allpass) -> auto& { return allpass.line; };
 
 // Same formula and order of operations as DelayLine::read, sixteen lines at once.
-VANTREL_TANK_INLINE void hermite (const Neighbours& n, const LineArray& t, LineArray& out) noexcept
+VANTREL_FORCE_INLINE void hermite (const Neighbours& n, const LineArray& t, LineArray& out) noexcept
 {
     for (int i = 0; i < numLines; ++i)
     {
@@ -167,13 +161,13 @@ VANTREL_TANK_INLINE void hermite (const Neighbours& n, const LineArray& t, LineA
 }
 
 template <int h>
-VANTREL_TANK_INLINE void foldHalf (LineArray& p) noexcept
+VANTREL_FORCE_INLINE void foldHalf (LineArray& p) noexcept
 {
     for (int j = 0; j < h; ++j)
         p[j] += p[j + h];
 }
 
-VANTREL_TANK_INLINE float sum16 (LineArray& p) noexcept
+VANTREL_FORCE_INLINE float sum16 (LineArray& p) noexcept
 {
     // Pairwise and element-wise, so every vector width rounds identically.
     foldHalf<8> (p);
@@ -183,7 +177,7 @@ VANTREL_TANK_INLINE float sum16 (LineArray& p) noexcept
     return p[0];
 }
 
-VANTREL_TANK_INLINE void processSample (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
     tank.lfo.advance();
     const float sz = tank.size.next();

@@ -2,6 +2,7 @@
 
 #include "AllpassDelay.h"
 #include "DelayLine.h"
+#include "ForceInline.h"
 #include "LfoBank.h"
 #include "OnePoleSmoother.h"
 #include "ReverbParameters.h"
@@ -41,7 +42,7 @@ constexpr LineArray outputRight { s, s, s, s, c, c, c, c, -c, -c, -c, -c, -s, -s
 
 // One butterfly stage of the Walsh-Hadamard transform; a fixed stride lets it unroll and vectorise.
 template <int h>
-inline void hadamardStage (LineArray& u) noexcept
+VANTREL_FORCE_INLINE void hadamardStage (LineArray& u) noexcept
 {
     for (int j0 = 0; j0 < numLines; j0 += 2 * h)
         for (int j = j0; j < j0 + h; ++j)
@@ -53,7 +54,7 @@ inline void hadamardStage (LineArray& u) noexcept
 }
 
 // In place; orthonormal, so the lossless loop keeps its energy exactly (to rounding).
-inline void mixFeedback (LineArray& u) noexcept
+VANTREL_FORCE_INLINE void mixFeedback (LineArray& u) noexcept
 {
     for (int i = 0; i < numLines; ++i)
         u[i] *= signs1[i];
