@@ -403,7 +403,8 @@ void ReverbTank::updateLineLengths() noexcept
 
 void ReverbTank::updateDamping (float dampingHz) noexcept
 {
-    if (dampingHz == dampingDesignedHz && algorithm == dampingDesignedStyle)
+    // An unusable corner keeps the last filters rather than turning the whole loop into NaN.
+    if ((dampingHz == dampingDesignedHz && algorithm == dampingDesignedStyle) || ! (dampingHz > 0.0f && dampingHz < 1.0e6f))
         return;
     dampingDesignedHz = dampingHz;
     dampingDesignedStyle = algorithm;
@@ -468,8 +469,11 @@ void ReverbTank::setParameters (float space, float decayTime, float dampingHz, c
     {
         fadeInSeconds = freeze.fadeInSeconds;
         fadeOutSeconds = freeze.fadeOutSeconds;
-        freezeInCoefficient = 1.0f - std::exp (-1.0f / (std::max (fadeInSeconds, 0.01f) * sampleRate));
-        freezeOutCoefficient = 1.0f - std::exp (-1.0f / (std::max (fadeOutSeconds, 0.01f) * sampleRate));
+        // Comparisons rather than std::max, so a NaN fade counts as the shortest one.
+        const float in = fadeInSeconds > 0.01f ? fadeInSeconds : 0.01f;
+        const float out = fadeOutSeconds > 0.01f ? fadeOutSeconds : 0.01f;
+        freezeInCoefficient = 1.0f - std::exp (-1.0f / (in * sampleRate));
+        freezeOutCoefficient = 1.0f - std::exp (-1.0f / (out * sampleRate));
     }
     infiniteHold = freeze.infiniteHold;
 

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P (
                      MakeupCase { "clampedAtMinus12",
                                   { band (0, 1000, 24, 0, 0.1f), band (0, 1000, 24, 0, 0.1f), band (0, 1000, 24, 0, 0.1f) },
                                   -12.0f },
+                     MakeupCase { "unknownChannelCountsAsStereo", { band (2, 1000, 12, 7) }, -4.199f },
                      MakeupCase { "defaultBandsAreExactlyUnity", {}, 0.0f }),
     [] (const auto& info) { return std::string (info.param.name); });
 

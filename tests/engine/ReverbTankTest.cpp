@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 using namespace vantrel;
@@ -161,6 +162,36 @@ TEST (ReverbTank, aStyleOutsideTheTableKeepsTheLastValidStyle)
     }
     const auto out = impulseResponse (tank, s, 0.5);
     EXPECT_TRUE (allFinite (out.left) && allFinite (out.right));
+}
+
+TEST (ReverbTank, unusableSettingsDoNotPoisonTheTail)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float space, decay, dampingHz, fade;
+    };
+    for (const auto& c : { Case { "space", nan, 2.0f, 4000.0f, 0.15f }, Case { "decay", 0.35f, nan, 4000.0f, 0.15f },
+                           Case { "damping", 0.35f, 2.0f, nan, 0.15f }, Case { "infiniteDamping", 0.35f, 2.0f, inf, 0.15f },
+                           Case { "fade", 0.35f, 2.0f, 4000.0f, nan }, Case { "hugeSpace", 1000.0f, 2.0f, 4000.0f, 0.15f } })
+    {
+        ReverbTank tank;
+        tank.prepare (testRate);
+        const auto input = noise (static_cast<std::size_t> (testRate), 0.5f, 4);
+        float peak = 0.0f;
+        for (std::size_t n = 0; n < input.size(); ++n)
+        {
+            if (n % blockSize == 0)
+                tank.setParameters (c.space, c.decay, c.dampingHz, {}, { n > input.size() / 2, false, c.fade, c.fade }, 0);
+            float l, r;
+            tank.process (input[n], input[n], l, r);
+            ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << c.name << " at sample " << n;
+            peak = std::max (peak, std::abs (l));
+        }
+        EXPECT_GT (peak, 0.01f) << c.name << ": still reverberates";
+    }
 }
 
 TEST (ReverbTank, anUnpreparedTankIsSilentAndDoesNotCrash)
