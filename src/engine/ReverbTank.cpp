@@ -29,7 +29,7 @@ namespace
 constexpr int numLines = ReverbTank::numLines;
 using LineArray = ReverbTank::LineArray;
 
-// Line times in milliseconds at size 1: mutually prime-ish spreads, longest about 11x the shortest.
+// Line times in milliseconds at size 1, spread over about a decade so the echoes never line up.
 constexpr std::array<LineArray, ReverbTank::numStyles> lineTimesMs { {
     { 19.7f, 24.7f, 31.1f, 38.3f, 46.1f, 55.3f, 65.9f, 77.9f, 91.1f, 105.1f, 120.7f, 137.3f, 155.9f, 176.3f, 198.7f, 223.1f },  // Modern
     { 17.3f, 22.1f, 27.7f, 34.9f, 43.1f, 52.7f, 63.7f, 76.1f, 89.9f, 105.1f, 121.7f, 139.9f, 159.7f, 181.1f, 204.1f, 229.3f },  // Vintage
@@ -55,7 +55,7 @@ constexpr std::array<StyleConstants, ReverbTank::numStyles> styles { {
 
 constexpr float lineRingSeconds = 0.42f;     // longest line (229.3 ms at size 1.6) plus modulation
 constexpr float allpassRingSeconds = 0.012f;
-constexpr float inputGain = 0.29698482f;     // sqrt(2) * 0.21: 16 lines of squared-norm-16 weights
+constexpr float inputGain = 0.29698482f;     // sqrt(2) * 0.21: level of both channels entering the loop
 constexpr float infiniteHoldMute = 0.65f;    // held tails still take 0.35 of the input
 
 // Damping spread: line i sits at ((-5 i) mod 16) / 15 between the darkest and brightest corner.
@@ -77,14 +77,14 @@ constexpr int decayBandShape (int type) noexcept
 
 constexpr bool isNotch (int type) noexcept { return type == 3; }
 
-// Index and fraction of a fractional delay, clamped into the ring like DelayLine::read.
+// Integer part and fraction of each line's delay.
 struct ReadPoints
 {
     alignas (32) std::array<std::int32_t, numLines> whole;
     alignas (32) LineArray fraction;
 };
 
-// The four Hermite neighbours of each line's read point; the only scalar part of a read.
+// The four Hermite neighbours of each line's read point, gathered from sixteen rings.
 struct Neighbours
 {
     alignas (32) LineArray xm1, x0, x1, x2;

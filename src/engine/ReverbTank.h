@@ -73,8 +73,10 @@ VANTREL_FORCE_INLINE void mixFeedback (LineArray& u) noexcept
 struct LineDamping
 {
     using LineArray = tankmatrix::LineArray;
-    alignas (32) LineArray lowpassCoefficient {};
-    alignas (32) LineArray lowpass2Coefficient {};
+    static constexpr LineArray ones { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
+    // Constructed as pass-through, like a ToneFilter.
+    alignas (32) LineArray lowpassCoefficient = ones;
+    alignas (32) LineArray lowpass2Coefficient = ones;
     alignas (32) LineArray highpassCoefficient {};
     alignas (32) LineArray lowpassState {};
     alignas (32) LineArray lowpass2State {};
@@ -164,7 +166,7 @@ private:
     void updateDamping (float dampingHz) noexcept;
     void updateLineGains (float decayTime, float currentSize) noexcept;
 
-    // Inputs of the cached coefficients; NaN forces the next computation.
+    // Inputs of the cached coefficients; prepare sets the styles to -1 to force a recomputation.
     float dampingDesignedHz = -1.0f;
     int dampingDesignedStyle = -1;
     float gainsDecayTime = -1.0f;
