@@ -12,17 +12,17 @@ using namespace vantrel;
 
 namespace
 {
-struct TapSpec
+struct TapTime
 {
     float ms, gain;
 };
 
 // Written out again here rather than read from the class, so a wrong table entry shows.
-constexpr TapSpec leftTable[14] = { { 11.31f, 0.85f }, { 17.93f, -0.72f }, { 23.39f, 0.62f }, { 29.71f, -0.53f },
+constexpr TapTime leftTable[14] = { { 11.31f, 0.85f }, { 17.93f, -0.72f }, { 23.39f, 0.62f }, { 29.71f, -0.53f },
                                     { 37.97f, 0.45f }, { 43.51f, -0.38f }, { 53.33f, 0.32f }, { 61.47f, -0.27f },
                                     { 69.83f, 0.22f }, { 77.57f, -0.18f }, { 85.31f, 0.15f }, { 93.47f, -0.12f },
                                     { 101.11f, 0.10f }, { 109.73f, -0.08f } };
-constexpr TapSpec rightTable[14] = { { 12.53f, 0.83f }, { 19.07f, -0.70f }, { 25.19f, 0.60f }, { 31.37f, -0.51f },
+constexpr TapTime rightTable[14] = { { 12.53f, 0.83f }, { 19.07f, -0.70f }, { 25.19f, 0.60f }, { 31.37f, -0.51f },
                                      { 39.41f, 0.44f }, { 46.17f, -0.37f }, { 55.63f, 0.31f }, { 63.89f, -0.26f },
                                      { 72.19f, 0.21f }, { 79.93f, -0.18f }, { 88.01f, 0.14f }, { 96.13f, -0.12f },
                                      { 104.27f, 0.09f }, { 112.61f, -0.08f } };
