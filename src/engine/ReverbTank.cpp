@@ -384,6 +384,7 @@ void ReverbTank::reset() noexcept
         band.z1.fill (0.0f);
         band.z2.fill (0.0f);
     }
+    bandsDesigned = false;  // the next block designs every enabled band afresh
 }
 
 void ReverbTank::snapSmoothers() noexcept
