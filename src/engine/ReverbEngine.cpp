@@ -43,7 +43,9 @@ float logLerp (float from, float to, float t) noexcept
     return std::exp (std::lerp (std::log (from), std::log (to), t));
 }
 
-// The smoother's next n values; a settled one costs a fill.
+// The smoother's next n values, as a shrinking distance to the target. Stepping the value itself
+// stalls short of the goal once a step rounds to nothing (4e-5 short of unity for a 30 ms glide);
+// the distance keeps shrinking, so the glide ends within a few float steps and then lands.
 void glide (OnePoleSmoother& s, float* out, int n) noexcept
 {
     if (s.current == s.target)
@@ -51,8 +53,14 @@ void glide (OnePoleSmoother& s, float* out, int n) noexcept
         std::fill_n (out, n, s.current);
         return;
     }
+    const float keep = 1.0f - s.coefficient;
+    float distance = s.target - s.current;
     for (int j = 0; j < n; ++j)
-        out[j] = s.next();
+    {
+        distance *= keep;
+        out[j] = s.target - distance;
+    }
+    s.current = s.current == out[n - 1] ? s.target : out[n - 1];
 }
 } // namespace
 
@@ -212,16 +220,6 @@ void ReverbEngine::snapSmoothers() noexcept
     tank.snapSmoothers();
 }
 
-void ReverbEngine::landStalledGlides() noexcept
-{
-    // Once a step rounds to nothing the glide is over in all but name; finish it, so settled
-    // levels are exact (wet 0 and dry 1 pass the input bit for bit).
-    for (auto* s : { &dryGainSmoother, &wetGainSmoother, &widthSmoother, &earlyLevelSmoother, &lateLevelSmoother,
-                     &outputGainSmoother, &bypassSmoother })
-        if (s->current + (s->target - s->current) * s->coefficient == s->current)
-            s->current = s->target;
-}
-
 void ReverbEngine::process (float* left, float* right, int numSamples, const float* keyLeft, const float* keyRight) noexcept
 {
     if (! prepared || left == nullptr || right == nullptr)
@@ -238,7 +236,6 @@ void ReverbEngine::process (float* left, float* right, int numSamples, const flo
         processChunk (left + done, right + done, duckLeft + done, duckRight + done, n);
         done += n;
     }
-    landStalledGlides();
 }
 
 void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft, const float* keyRight,

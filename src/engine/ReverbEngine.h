@@ -68,7 +68,6 @@ private:
 
     void processChunk (float* left, float* right, const float* keyLeft, const float* keyRight, int numSamples) noexcept;
     void setPreDelayTarget (float samples) noexcept;
-    void landStalledGlides() noexcept;
 
     // The pre-delay glides as a shrinking distance to its target: a float delay of thousands of
     // samples would otherwise stall a few samples short once a step rounds to nothing.
