@@ -410,7 +410,8 @@ TEST_P (LongTail, IsNotCutWhileAudibleAndEndsWithoutAStep)
 INSTANTIATE_TEST_SUITE_P (
     ReverbEnginePair, LongTail,
     ::testing::Values (LongTailCase { "decay band at 200 %",
-                                      [] (ReverbParameters& p) { p.decayBands[0] = { 1000.0f, 200.0f, 0.3f, 0, true }; } },
+                                      // A low shelf cornered near the top doubles the decay almost everywhere.
+                                      [] (ReverbParameters& p) { p.decayBands[0] = { 20000.0f, 200.0f, 0.707f, 1, true }; } },
                        LongTailCase { "held with a 4 s fade-out",
                                       [] (ReverbParameters& p)
                                       {
