@@ -125,9 +125,18 @@ install_plugin() {
     echo "setup: installed $HOME/.vst3/Vantrel Reverb.vst3"
 }
 
+# A short signal of our own through the plug-in, so a new user hears it work at once.
+render_demo() {
+    local host="$build/tools/vsthost/vantrel-host" demo="$build/demo"
+    mkdir -p "$demo"
+    "$host" testsignal "$demo/dry.wav"
+    "$host" render "$demo/dry.wav" "$demo/wet.wav" --set algorithm=Plate --set space=70 --set wetLevel=45
+}
+
 install_packages
 fetch_juce
 fetch_vst3sdk
 build_validator
 build_project
 install_plugin
+render_demo
