@@ -2,6 +2,7 @@
 
 #include "ParameterLayout.h"
 #include "engine/BiquadDesign.h"
+#include "instances/LocalInstanceRegistry.h"
 
 namespace vantrel
 {
@@ -59,9 +60,22 @@ VantrelReverbProcessor::VantrelReverbProcessor()
         eqBandValues[static_cast<size_t> (band)] = bindEQBand (apvts, band);
     for (int band = 0; band < numDecayBands; ++band)
         decayBandValues[static_cast<size_t> (band)] = bindDecayBand (apvts, band);
+
+    // Published last, once every parameter reference exists.
+    instanceEndpoint = std::make_shared<instances::ApvtsInstanceEndpoint> (apvts, instances::createInstanceDescriptor());
+    instances::LocalInstanceRegistry::getInstance().registerEndpoint (instanceEndpoint);
 }
 
-VantrelReverbProcessor::~VantrelReverbProcessor() = default;
+VantrelReverbProcessor::~VantrelReverbProcessor()
+{
+    // Withdrawn while apvts still exists: other instances' editors may keep the endpoint alive.
+    if (instanceEndpoint != nullptr)
+    {
+        instances::LocalInstanceRegistry::getInstance().unregisterInstance (instanceEndpoint->getInfo().instanceId);
+        instanceEndpoint->disconnect();
+        instanceEndpoint.reset();
+    }
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout VantrelReverbProcessor::createParameterLayout()
 {
@@ -125,6 +139,22 @@ void VantrelReverbProcessor::setStateInformation (const void* data, int sizeInBy
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+void VantrelReverbProcessor::updateTrackProperties (const TrackProperties& properties)
+{
+    if (instanceEndpoint == nullptr)
+        return;
+
+    auto track = instances::trackInfoFromHost (properties, wrapperType, juce::PluginHostType().type);
+    // Hosts re-send unchanged track data; moving the generation then would cut every remote drag.
+    if (instanceEndpoint->setTrackInfo (std::move (track)))
+        instances::LocalInstanceRegistry::getInstance().bumpGeneration();
+}
+
+juce::String VantrelReverbProcessor::getInstanceId() const
+{
+    return instanceEndpoint != nullptr ? instanceEndpoint->getInfo().instanceId : juce::String();
 }
 
 } // namespace vantrel

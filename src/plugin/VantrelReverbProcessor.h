@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParamIDs.h"
+#include "instances/ApvtsInstanceEndpoint.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,6 +62,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The host's track name and colour, published to every instance list in the process.
+    void updateTrackProperties (const TrackProperties& properties) override;
+
+    // This instance's identifier in the instance directory; empty when it is not published.
+    juce::String getInstanceId() const;
+
     juce::AudioProcessorValueTreeState apvts;
 
 private:
@@ -75,6 +82,8 @@ private:
 
     std::array<EQBandParameterRefs, numEQBands> eqBandValues {};
     std::array<DecayBandParameterRefs, numDecayBands> decayBandValues {};
+    // Shared with other instances' editors; the directory holds a weak reference only.
+    std::shared_ptr<instances::ApvtsInstanceEndpoint> instanceEndpoint;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelReverbProcessor)
 };

@@ -1,0 +1,227 @@
+#include "PresetStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace vantrel
+{
+namespace
+{
+const juce::String presetRootTag { "VantrelPreset" };
+
+// The editor's display settings that travel on the root of the parameter tree.
+const char* const displayPropertyNames[] = { "uiAnalyzerSpeed", "uiAnalyzerOpacity",    "uiAnalyzerPeakHold",
+                                             "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
+                                             "dryWetView" };
+
+// A parent that is the root itself: the path an unknown home folder leaves behind.
+bool isPerUserFolder (const juce::File& folder, bool mayLieInRoot)
+{
+    if (folder.getFullPathName().isEmpty() || folder.isRoot())
+        return false;
+    return mayLieInRoot || ! folder.getParentDirectory().isRoot();
+}
+
+// Locale-independent and strict: the whole text must be one finite number.
+std::optional<double> parseFiniteNumber (const juce::String& text)
+{
+    auto digits = text.trim().toStdString();
+    if (! digits.empty() && digits.front() == '+')
+        digits.erase (0, 1);
+
+    double value = 0.0;
+    const auto* end = digits.data() + digits.size();
+    const auto [last, error] = std::from_chars (digits.data(), end, value);
+    if (digits.empty() || error != std::errc {} || last != end || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+juce::var displayValue (double number)
+{
+    // Whole numbers stay whole, as the editor wrote them.
+    if (number == std::floor (number) && std::abs (number) < 1.0e9)
+        return static_cast<int> (number);
+    return number;
+}
+
+// The file as text, or nothing when it cannot be read or is too large to be a preset.
+std::optional<juce::String> readPresetText (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > PresetStore::maxPresetFileBytes)
+        return std::nullopt;
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, PresetStore::maxPresetFileBytes + 1);
+    if (static_cast<juce::int64> (bytes.getSize()) > PresetStore::maxPresetFileBytes)
+        return std::nullopt;
+    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
+{
+    // Our files carry no DTD; one in a file could only pull in other files or expand without bound.
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return nullptr;
+
+    // Parsed from text, the document has no source from which an external entity could be read.
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+const juce::XmlElement* firstChildNamedIgnoringCase (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (const auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+
+void changeInGesture (juce::AudioProcessorParameter& parameter, float normalisedValue)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalisedValue);
+    parameter.endChangeGesture();
+}
+} // namespace
+
+PresetStore::PresetStore (juce::AudioProcessorValueTreeState& tree)
+    : apvts (tree), factoryPresets (makeFactoryPresets())
+{
+    if (const auto folder = getUserPresetFolder(); folder.getFullPathName().isNotEmpty())
+        folder.createDirectory();
+}
+
+juce::File PresetStore::getUserPresetFolder()
+{
+    auto base = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (! isPerUserFolder (base, false))
+        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    if (! isPerUserFolder (base, true))
+        return {};
+    return base.getChildFile ("Vantrel Reverb").getChildFile ("Presets");
+}
+
+juce::Array<juce::File> PresetStore::getUserPresetFiles() const
+{
+    const auto folder = getUserPresetFolder();
+    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+        return {};
+
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.vnt");
+    // Names that differ only in case are distinct files on some systems: order them too.
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        const auto& pathA = a.getFullPathName();
+        const auto& pathB = b.getFullPathName();
+        if (const auto ignoringCase = pathA.compareIgnoreCase (pathB); ignoringCase != 0)
+            return ignoringCase < 0;
+        return pathA.compare (pathB) < 0;
+    });
+    return files;
+}
+
+bool PresetStore::savePresetFile (const juce::File& file,
+                                  const juce::String& category,
+                                  const juce::String& author,
+                                  const juce::String& description)
+{
+    juce::XmlElement preset (presetRootTag);
+    preset.setAttribute ("category", category.isEmpty() ? juce::String ("User") : category);
+    if (author.isNotEmpty())
+        preset.setAttribute ("author", author);
+    if (description.isNotEmpty())
+        preset.setAttribute ("description", description);
+
+    auto parameters = apvts.copyState().createXml();
+    if (parameters == nullptr)
+        return false;
+    preset.addChildElement (parameters.release());
+
+    juce::XmlElement::TextFormat format;
+    format.dtd = {};
+    format.customHeader = {};
+    format.customEncoding = {};
+    format.addDefaultHeader = true;
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+    return preset.writeTo (file, format);
+}
+
+bool PresetStore::loadPresetFile (const juce::File& file)
+{
+    const auto text = readPresetText (file);
+    if (! text.has_value())
+        return false;
+
+    const auto root = parsePresetText (*text);
+    if (root == nullptr)
+        return false;
+
+    const auto treeType = apvts.state.getType().toString();
+    const auto* parameters = root->getTagName().equalsIgnoreCase (presetRootTag)
+                                 ? firstChildNamedIgnoringCase (*root, treeType)
+                                 : root.get();
+    if (parameters == nullptr || ! parameters->getTagName().equalsIgnoreCase (treeType))
+        return false;
+
+    apvts.replaceState (cleanParameterTree (*parameters));
+    return true;
+}
+
+void PresetStore::applyFactoryPreset (int index)
+{
+    if (index < 0 || index >= static_cast<int> (factoryPresets.size()))
+        return;
+
+    resetToDefaults();
+    for (const auto& [parameterId, value] : factoryPresets[static_cast<size_t> (index)].values)
+        if (auto* parameter = apvts.getParameter (parameterId))
+            changeInGesture (*parameter, parameter->convertTo0to1 (value));
+}
+
+void PresetStore::resetToDefaults()
+{
+    for (auto* parameter : apvts.processor.getParameters())
+        changeInGesture (*parameter, parameter->getDefaultValue());
+}
+
+// Only what this plug-in knows reaches the parameter tree: its own parameters with finite values
+// inside their ranges, and its own display settings with finite values.
+juce::ValueTree PresetStore::cleanParameterTree (const juce::XmlElement& element) const
+{
+    juce::ValueTree tree (apvts.state.getType());
+
+    for (const auto* name : displayPropertyNames)
+        if (element.hasAttribute (name))
+            if (const auto number = parseFiniteNumber (element.getStringAttribute (name)))
+                tree.setProperty (name, displayValue (*number), nullptr);
+
+    std::set<juce::String> seen;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase ("PARAM"))
+            continue;
+
+        const auto parameterId = child->getStringAttribute ("id");
+        auto* parameter = apvts.getParameter (parameterId);
+        const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
+        if (parameter == nullptr || ! value.has_value() || ! seen.insert (parameterId).second)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        // Clamped while still a double: a huge number does not fit a float.
+        const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), *value);
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", parameterId, nullptr);
+        param.setProperty ("value", static_cast<double> (static_cast<float> (clamped)), nullptr);
+        tree.appendChild (param, nullptr);
+    }
+    return tree;
+}
+
+} // namespace vantrel
