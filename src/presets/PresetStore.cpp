@@ -18,12 +18,13 @@ const char* const displayPropertyNames[] = { "uiAnalyzerSpeed", "uiAnalyzerOpaci
                                              "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
                                              "dryWetView" };
 
-// A parent that is the root itself: the path an unknown home folder leaves behind.
-bool isPerUserFolder (const juce::File& folder, bool mayLieInRoot)
+// Never a drive root; and for the documents folder not a folder right under a root either,
+// since an unknown home folder turns "~/Documents" into "/Documents".
+bool isPerUserFolder (const juce::File& folder, bool mayLieUnderRoot)
 {
     if (folder.getFullPathName().isEmpty() || folder.isRoot())
         return false;
-    return mayLieInRoot || ! folder.getParentDirectory().isRoot();
+    return mayLieUnderRoot || ! folder.getParentDirectory().isRoot();
 }
 
 // Locale-independent and strict: the whole text must be one finite number.
