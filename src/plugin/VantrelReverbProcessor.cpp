@@ -1,21 +1,36 @@
 #include "VantrelReverbProcessor.h"
 
 #include "ParameterLayout.h"
+#include "ParameterState.h"
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
 
 namespace vantrel
 {
 
+RawValue bindRawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    auto* parameter = apvts.getParameter (id);
+    if (parameter == nullptr)
+        return {};
+    const auto& range = parameter->getNormalisableRange();
+    return { apvts.getRawParameterValue (id), range.start, range.end, range.convertFrom0to1 (parameter->getDefaultValue()) };
+}
+
+int roundParameterIndex (float value) noexcept
+{
+    return static_cast<int> (value + 0.5f);
+}
+
 EQBandParameterRefs bindEQBand (juce::AudioProcessorValueTreeState& apvts, int bandIndex)
 {
-    const auto raw = [&] (const char* suffix) { return apvts.getRawParameterValue (eqBandParameterId (bandIndex, suffix)); };
+    const auto raw = [&] (const char* suffix) { return bindRawValue (apvts, eqBandParameterId (bandIndex, suffix)); };
     return { raw ("Freq"), raw ("Gain"), raw ("Q"), raw ("Type"), raw ("Chan"), raw ("On"), raw ("Bypass") };
 }
 
 DecayBandParameterRefs bindDecayBand (juce::AudioProcessorValueTreeState& apvts, int bandIndex)
 {
-    const auto raw = [&] (const char* suffix) { return apvts.getRawParameterValue (decayBandParameterId (bandIndex, suffix)); };
+    const auto raw = [&] (const char* suffix) { return bindRawValue (apvts, decayBandParameterId (bandIndex, suffix)); };
     return { raw ("Freq"), raw ("Mult"), raw ("Q"), raw ("Type"), raw ("Active"), raw ("Bypass") };
 }
 
@@ -27,7 +42,7 @@ VantrelReverbProcessor::VantrelReverbProcessor()
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     namespace id = ParamIDs;
-    const auto raw = [this] (const juce::ParameterID& pid) { return apvts.getRawParameterValue (pid.getParamID()); };
+    const auto raw = [this] (const juce::ParameterID& pid) { return bindRawValue (apvts, pid.getParamID()); };
 
     spaceValue = raw (id::space);
     algorithmValue = raw (id::algorithm);
@@ -93,10 +108,10 @@ juce::AudioProcessorEditor* VantrelReverbProcessor::createEditor()
 
 double VantrelReverbProcessor::getTailLengthSeconds() const
 {
-    if (freezeValue != nullptr && freezeValue->load() > 0.5f)
+    if (freezeValue && freezeValue.isOn())
         return 60.0;
-    if (spaceValue != nullptr && decayRateValue != nullptr)
-        return decayTimeSeconds (spaceValue->load() * 0.01f, decayRateValue->load() * 0.01f);
+    if (spaceValue && decayRateValue)
+        return decayTimeSeconds (spaceValue.get() * 0.01f, decayRateValue.get() * 0.01f);
     return 0.0;
 }
 
@@ -119,13 +134,151 @@ bool VantrelReverbProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return sidechain.isDisabled() || sidechain == mono || sidechain == stereo;
 }
 
-void VantrelReverbProcessor::prepareToPlay (double, int) {}
+void VantrelReverbProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int blockSize = juce::jmax (0, maximumExpectedSamplesPerBlock);
+    enginePair.prepare (sampleRate, blockSize);
+    if (monoScratch.getNumChannels() != 1 || monoScratch.getNumSamples() != blockSize)
+        monoScratch.setSize (1, blockSize);
+    inputSpectrum.sampleRate.store (sampleRate);
+    outputSpectrum.sampleRate.store (sampleRate);
+}
+
+ReverbParameters VantrelReverbProcessor::makeReverbParameters() const
+{
+    constexpr float percent = 0.01f;
+    ReverbParameters p;
+    p.algorithm = roundParameterIndex (algorithmValue.get());
+    p.space = spaceValue.get() * percent;
+    p.decayScale = decayRateValue.get() * percent;
+    p.duckAmount = duckingValue.get() * percent;
+    p.duckMode = roundParameterIndex (duckModeValue.get());
+    p.duckThresholdDb = duckThresholdValue.get();
+    p.duckAttackScale = duckAttackValue.get() * percent;
+    p.duckReleaseScale = duckReleaseValue.get() * percent;
+    p.brightness = brightnessValue.get() * percent;
+    p.diffusion = diffusionValue.get() * percent;
+    p.distance = distanceValue.get() * percent;
+    p.preDelayMs = preDelayValue.get();
+    p.width = widthValue.get() * percent;
+    p.lowCutHz = lowCutValue.get();
+    p.highCutHz = highCutValue.get();
+    p.dryGain = dryLevelValue.get() * percent;
+
+    // A gentle curve: fine control at low wet levels, -3 dB of the dry level at 100 %.
+    const float wet = wetLevelValue.get() * percent;
+    p.wetGain = (1.0f - 0.4f * wet) * (0.70710677f * wet * wet);
+
+    const float outputDb = outputGainValue.get();
+    p.outputGain = outputDb > -100.0f ? std::pow (10.0f, outputDb * 0.05f) : 0.0f;
+    p.freeze = freezeValue.isOn();
+    p.infiniteHold = roundParameterIndex (freezeModeValue.get()) == 2;
+    p.freezeFadeInSeconds = freezeFadeInValue.get();
+    p.freezeFadeOutSeconds = freezeFadeOutValue.get();
+    p.bypass = bypassValue.isOn();
+
+    if (const auto ms = syncDivisionMilliseconds (roundParameterIndex (duckSyncValue.get()), hostTempoBpm.load());
+        ms && *ms > 0.0f)
+        p.duckSyncReleaseMs = juce::jlimit (10.0f, 2000.0f, *ms);
+
+    // The pre-delay line holds 250 ms whatever the tempo.
+    if (const auto ms = syncDivisionMilliseconds (roundParameterIndex (preDelaySyncValue.get()), hostTempoBpm.load());
+        ms && *ms > 0.0f)
+        p.preDelayMs = juce::jmin (*ms, 250.0f);
+
+    for (size_t b = 0; b < eqBandValues.size(); ++b)
+    {
+        const auto& refs = eqBandValues[b];
+        auto& band = p.eqBands[b];
+        band.frequencyHz = refs.freq.get();
+        band.gainDb = refs.gain.get();
+        band.q = refs.q.get();
+        band.type = roundParameterIndex (refs.type.get());
+        band.channel = roundParameterIndex (refs.chan.get());
+        band.enabled = refs.on.isOn() && ! refs.bypass.isOn();
+    }
+
+    for (size_t b = 0; b < decayBandValues.size(); ++b)
+    {
+        const auto& refs = decayBandValues[b];
+        auto& band = p.decayBands[b];
+        band.frequencyHz = refs.freq.get();
+        band.decayPercent = refs.mult.get();
+        band.q = refs.q.get();
+        band.type = roundParameterIndex (refs.type.get());
+        band.enabled = refs.active.isOn() && ! refs.bypass.isOn();
+    }
+    return p;
+}
+
+void VantrelReverbProcessor::updateHostTempo()
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                hostTempoBpm.store (*bpm);
+}
 
 void VantrelReverbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    updateHostTempo();
+
+    const int n = buffer.getNumSamples();
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+        buffer.clear (channel, 0, n);
+
+    const bool tailLock = tailLockValue.isOn();
+    enginePair.setParameters (makeReverbParameters(), tailLock);
+
+    const float* keyLeft = nullptr;
+    const float* keyRight = nullptr;
+    if (getBusCount (true) > 1)
+    {
+        const auto sidechain = getBusBuffer (buffer, true, 1);
+        if (sidechain.getNumChannels() > 0)
+        {
+            keyLeft = sidechain.getReadPointer (0);
+            keyRight = sidechain.getReadPointer (sidechain.getNumChannels() > 1 ? 1 : 0);
+        }
+    }
+
+    auto main = getBusBuffer (buffer, true, 0);
+    if (main.getNumChannels() >= 2)
+    {
+        auto* left = main.getWritePointer (0);
+        auto* right = main.getWritePointer (1);
+        inputSpectrum.push (left, right, n);
+        enginePair.process (left, right, n, keyLeft, keyRight);
+        outputSpectrum.push (left, right, n);
+    }
+    else if (main.getNumChannels() == 1)
+    {
+        processMono (main.getWritePointer (0), n, keyLeft, keyRight);
+    }
+}
+
+// A mono channel runs through the stereo engine as an identical pair and is averaged back, in
+// chunks of the prepared block size so that a longer host block is still processed whole.
+void VantrelReverbProcessor::processMono (float* channel, int numSamples, const float* keyLeft, const float* keyRight)
+{
+    inputSpectrum.push (channel, channel, numSamples);
+
+    // Unprepared or prepared for no samples: a small buffer of our own keeps the block processed.
+    float fallback[64];
+    const bool prepared = monoScratch.getNumSamples() > 0;
+    const int chunk = prepared ? monoScratch.getNumSamples() : static_cast<int> (std::size (fallback));
+    auto* copy = prepared ? monoScratch.getWritePointer (0) : fallback;
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int count = juce::jmin (chunk, numSamples - start);
+        std::copy_n (channel + start, count, copy);
+        enginePair.process (channel + start, copy, count, keyLeft != nullptr ? keyLeft + start : nullptr,
+                            keyRight != nullptr ? keyRight + start : nullptr);
+        for (int i = 0; i < count; ++i)
+            channel[start + i] = (channel[start + i] + copy[i]) * 0.5f;
+    }
+    outputSpectrum.push (channel, channel, numSamples);
 }
 
 void VantrelReverbProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -138,7 +291,7 @@ void VantrelReverbProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+        apvts.replaceState (makeCleanParameterState (juce::ValueTree::fromXml (*xml), apvts));
 }
 
 void VantrelReverbProcessor::updateTrackProperties (const TrackProperties& properties)

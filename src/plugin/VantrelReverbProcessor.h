@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ParamIDs.h"
+#include "engine/ReverbEnginePair.h"
+#include "engine/ReverbParameters.h"
+#include "engine/SpectrumFifo.h"
 #include "instances/ApvtsInstanceEndpoint.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,16 +14,36 @@
 namespace vantrel
 {
 
-using RawValue = std::atomic<float>*;
+// A parameter's raw value together with its range and default: a host, a state block or a preset
+// can carry "nan" or a value outside the range, and neither may reach the engine.
+struct RawValue
+{
+    std::atomic<float>* raw = nullptr;
+    float start = 0.0f, end = 1.0f, fallback = 0.0f;
+
+    // Finite values clamped to the range; anything else is the parameter's default.
+    float get() const noexcept
+    {
+        const float v = raw->load (std::memory_order_relaxed);
+        return std::isfinite (v) ? juce::jlimit (start, end, v) : fallback;
+    }
+    bool isOn() const noexcept { return get() > 0.5f; }
+    explicit operator bool() const noexcept { return raw != nullptr; }
+};
+
+RawValue bindRawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id);
+
+// Choice values become indices by rounding: value + 0.5, truncated.
+int roundParameterIndex (float value) noexcept;
 
 struct EQBandParameterRefs
 {
-    RawValue freq = nullptr, gain = nullptr, q = nullptr, type = nullptr, chan = nullptr, on = nullptr, bypass = nullptr;
+    RawValue freq, gain, q, type, chan, on, bypass;
 };
 
 struct DecayBandParameterRefs
 {
-    RawValue freq = nullptr, mult = nullptr, q = nullptr, type = nullptr, active = nullptr, bypass = nullptr;
+    RawValue freq, mult, q, type, active, bypass;
 };
 
 EQBandParameterRefs bindEQBand (juce::AudioProcessorValueTreeState& apvts, int bandIndex);
@@ -68,22 +91,35 @@ public:
     // This instance's identifier in the instance directory; empty when it is not published.
     juce::String getInstanceId() const;
 
+    // The per-block engine snapshot of every parameter, in engine units.
+    ReverbParameters makeReverbParameters() const;
+
+    // What the editor reads: the host tempo (120 until a host reports one) and the analyzer feeds.
+    double getHostTempoBpm() const noexcept { return hostTempoBpm.load(); }
+    SpectrumFifo& getInputSpectrum() noexcept { return inputSpectrum; }
+    SpectrumFifo& getOutputSpectrum() noexcept { return outputSpectrum; }
+
     juce::AudioProcessorValueTreeState apvts;
 
 private:
-    RawValue spaceValue = nullptr, algorithmValue = nullptr, decayRateValue = nullptr, duckingValue = nullptr,
-             duckModeValue = nullptr, duckThresholdValue = nullptr, duckAttackValue = nullptr,
-             duckReleaseValue = nullptr, brightnessValue = nullptr, diffusionValue = nullptr,
-             distanceValue = nullptr, preDelayValue = nullptr, widthValue = nullptr, lowCutValue = nullptr,
-             highCutValue = nullptr, dryLevelValue = nullptr, wetLevelValue = nullptr, outputGainValue = nullptr,
-             preDelaySyncValue = nullptr, duckSyncValue = nullptr, freezeValue = nullptr, freezeModeValue = nullptr,
-             freezeFadeInValue = nullptr, freezeFadeOutValue = nullptr, bypassValue = nullptr,
-             tailLockValue = nullptr;
+    ReverbEnginePair enginePair;
+    juce::AudioBuffer<float> monoScratch;
 
+    RawValue spaceValue, algorithmValue, decayRateValue, duckingValue, duckModeValue, duckThresholdValue,
+        duckAttackValue, duckReleaseValue, brightnessValue, diffusionValue, distanceValue, preDelayValue,
+        widthValue, lowCutValue, highCutValue, dryLevelValue, wetLevelValue, outputGainValue, preDelaySyncValue,
+        duckSyncValue, freezeValue, freezeModeValue, freezeFadeInValue, freezeFadeOutValue, bypassValue,
+        tailLockValue;
+
+    std::atomic<double> hostTempoBpm { 120.0 };
     std::array<EQBandParameterRefs, numEQBands> eqBandValues {};
     std::array<DecayBandParameterRefs, numDecayBands> decayBandValues {};
+    SpectrumFifo inputSpectrum, outputSpectrum;
     // Shared with other instances' editors; the directory holds a weak reference only.
     std::shared_ptr<instances::ApvtsInstanceEndpoint> instanceEndpoint;
+
+    void updateHostTempo();
+    void processMono (float* channel, int numSamples, const float* keyLeft, const float* keyRight);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelReverbProcessor)
 };
