@@ -129,6 +129,8 @@ TEST_F (AudioThroughHost, bypassGlidesToTheDrySignalInAbout50msAndBack)
 }
 
 // VST3 hosts never exceed the block size they prepared; longer blocks are tested on the processor.
+// The room glides into its settings after preparation, with coefficients that move at block
+// boundaries, so outputs are compared once that glide has rung out of the tail.
 TEST_F (AudioThroughHost, blockSizeDoesNotChangeTheOutputOnTheStereoOrTheMonoRoad)
 {
     for (const auto& layout : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
@@ -140,10 +142,10 @@ TEST_F (AudioThroughHost, blockSizeDoesNotChangeTheOutputOnTheStereoOrTheMonoRoa
             auto instance = loadAnother();
             ASSERT_TRUE (useLayout (*instance, layout, juce::AudioChannelSet::disabled()));
             setOn (*instance, "wetLevel", "60");
-            outputs.push_back (run (*instance, noise (layout.size(), second), block));
+            outputs.push_back (run (*instance, noise (layout.size(), 5 * second), block));
         }
         for (size_t i = 1; i < outputs.size(); ++i)
-            EXPECT_LT (largestDifference (outputs[0], outputs[i], layout.size(), second / 4, second), 1e-6f);
+            EXPECT_LT (largestDifference (outputs[0], outputs[i], layout.size(), 4 * second, 5 * second), 1e-6f);
     }
 }
 

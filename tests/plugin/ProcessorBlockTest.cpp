@@ -9,7 +9,7 @@ using namespace vantrel;
 
 namespace
 {
-constexpr int length = 48000;
+constexpr int length = 5 * 48000;  // the start-up glide of the room rings out of the tail first
 
 juce::AudioBuffer<float> runProcessor (const juce::AudioChannelSet& layoutSet, int prepared, int block)
 {
@@ -51,7 +51,7 @@ TEST (ProcessorBlocks, aBlockLongerThanPreparedIsProcessedWholeOnBothRoads)
         for (int block : { 256, 600, 4096 })
         {
             const auto output = runProcessor (layout, 256, block);
-            EXPECT_LT (test::largestDifference (reference, output, layout.size(), length / 4, length), 1e-6f) << block;
+            EXPECT_LT (test::largestDifference (reference, output, layout.size(), length - 48000, length), 1e-6f) << block;
         }
     }
 }
