@@ -315,8 +315,10 @@ void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft
         wetLeft[j] = toneLeft.process (wetLeft[j]);
         wetRight[j] = toneRight.process (wetRight[j]);
     }
-    for (int j = 0; j < n; ++j)
-        eq.process (wetLeft[j], wetRight[j]);
+    // With no band running and the make-up gain at rest at unity the equaliser would change nothing.
+    if (eq.numRunning > 0 || eq.makeupCurrent != 1.0f || eq.makeupTarget != 1.0f)
+        for (int j = 0; j < n; ++j)
+            eq.process (wetLeft[j], wetRight[j]);
 
     alignas (32) float duck[maxChunk];
     for (int j = 0; j < n; ++j)
