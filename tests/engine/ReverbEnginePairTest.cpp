@@ -179,6 +179,34 @@ TEST (ReverbEnginePair, TailLastsOneAndAHalfDecayTimesPlusPreDelayAndEchoes)
     EXPECT_EQ (pair.tailSamplesLeft, 60 * 48000);
 }
 
+TEST (ReverbEnginePair, HandOffDuringATailMakesTheLastActiveVoiceTheNewTail)
+{
+    ReverbParameters a, b, c;
+    b.space = 0.6f;
+    c.space = 0.9f;
+    c.dryGain = b.dryGain = 0.0f;
+    a.dryGain = 0.0f;
+
+    ReverbEnginePair pair;
+    pair.prepare (rate, 256);
+    auto io = noiseBlock (samples (0.5), 79);
+    run (pair, io, 256, a);
+    io = noiseBlock (samples (0.5), 83);
+    run (pair, io, 256, b);  // voice 0 rings out a, voice 1 plays b
+    ASSERT_EQ (pair.active, 1);
+
+    pair.setParameters (c, true);
+    EXPECT_EQ (pair.active, 0);
+    EXPECT_TRUE (pair.isTailRunning());
+    // The tail planned now is b's: T = 0.65 * (10 / 0.65)^0.6 = 3.350 s, so 1.5 T + 0.31 s.
+    EXPECT_NEAR (pair.tailSamplesLeft / rate, 1.5 * 3.350 + 0.31, 0.01);
+
+    // Silence in: the reset voice is empty, so what sounds is b's tail from the other voice.
+    auto out = silence (256);
+    pair.process (out.left.data(), out.right.data(), 256, nullptr, nullptr);
+    EXPECT_GT (windowDb (out, 0), -50.0);
+}
+
 TEST (ReverbEnginePair, AfterTheTailEndsTheOutputIsTheActiveVoiceAlone)
 {
     ReverbParameters small;
