@@ -67,7 +67,7 @@ std::size_t endOfSound (const Stereo& s)
     return 0;
 }
 
-// Two-dimensional view of a level: RMS over 20 ms windows.
+// RMS level in dB of the 20 ms starting at from.
 double windowDb (const Stereo& s, std::size_t from)
 {
     const auto to = std::min (s.left.size(), from + static_cast<std::size_t> (samples (0.02)));
