@@ -1,45 +1,74 @@
 #include "ParameterState.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+
 namespace vantrel
 {
-
-const juce::Array<juce::Identifier>& displayPropertyIds()
+namespace
 {
-    static const juce::Array<juce::Identifier> ids { "uiAnalyzerSpeed", "uiAnalyzerOpacity", "uiAnalyzerPeakHold",
-                                                     "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
-                                                     "dryWetView" };
-    return ids;
+// The editor's display settings that travel on the root of the parameter tree.
+const char* const displayPropertyNames[] = { "uiAnalyzerSpeed", "uiAnalyzerOpacity",    "uiAnalyzerPeakHold",
+                                             "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
+                                             "dryWetView" };
+
+// Locale-independent and strict: the whole text must be one finite number.
+std::optional<double> parseFiniteNumber (const juce::String& text)
+{
+    auto digits = text.trim().toStdString();
+    if (! digits.empty() && digits.front() == '+')
+        digits.erase (0, 1);
+
+    double value = 0.0;
+    const auto* end = digits.data() + digits.size();
+    const auto [last, error] = std::from_chars (digits.data(), end, value);
+    if (digits.empty() || error != std::errc {} || last != end || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
 }
 
-juce::ValueTree makeCleanParameterState (const juce::ValueTree& source, juce::AudioProcessorValueTreeState& apvts)
+juce::var displayValue (double number)
 {
-    static const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
-    juce::ValueTree clean (apvts.state.getType());
+    // Whole numbers stay whole, as the editor wrote them.
+    if (number == std::floor (number) && std::abs (number) < 1.0e9)
+        return static_cast<int> (number);
+    return number;
+}
+} // namespace
 
-    for (const auto& id : displayPropertyIds())
-        if (source.hasProperty (id))
-            clean.setProperty (id, source[id], nullptr);
+juce::ValueTree makeCleanParameterState (const juce::XmlElement& saved, juce::AudioProcessorValueTreeState& apvts)
+{
+    juce::ValueTree tree (apvts.state.getType());
 
-    for (const auto& child : source)
+    for (const auto* name : displayPropertyNames)
+        if (saved.hasAttribute (name))
+            if (const auto number = parseFiniteNumber (saved.getStringAttribute (name)))
+                tree.setProperty (name, displayValue (*number), nullptr);
+
+    std::set<juce::String> seen;
+    for (const auto* child : saved.getChildIterator())
     {
-        if (! child.hasType (paramType))
+        if (! child->getTagName().equalsIgnoreCase ("PARAM"))
             continue;
-        const auto id = child[idProperty].toString();
-        auto* parameter = apvts.getParameter (id);
-        if (parameter == nullptr || clean.getChildWithProperty (idProperty, id).isValid())
+
+        const auto parameterId = child->getStringAttribute ("id");
+        auto* parameter = apvts.getParameter (parameterId);
+        const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
+        if (parameter == nullptr || ! value.has_value() || ! seen.insert (parameterId).second)
             continue;
 
         const auto& range = parameter->getNormalisableRange();
-        const auto text = child[valueProperty].toString().trim();
-        const double parsed = text.getDoubleValue();
-        // getDoubleValue reads "nan" and "inf"; anything unreadable reads as 0 and must be a number.
-        const bool readable = text.isNotEmpty() && std::isfinite (parsed)
-                              && text.containsOnly ("0123456789+-.eE");
-        const float value = readable ? juce::jlimit (range.start, range.end, static_cast<float> (parsed))
-                                     : range.convertFrom0to1 (parameter->getDefaultValue());
-        clean.appendChild (juce::ValueTree (paramType, { { idProperty, id }, { valueProperty, value } }), nullptr);
+        // Clamped while still a double: a huge number does not fit a float.
+        const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), *value);
+        juce::ValueTree param ("PARAM");
+        param.setProperty ("id", parameterId, nullptr);
+        param.setProperty ("value", static_cast<double> (static_cast<float> (clamped)), nullptr);
+        tree.appendChild (param, nullptr);
     }
-    return clean;
+    return tree;
 }
 
 } // namespace vantrel

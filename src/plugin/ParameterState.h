@@ -5,12 +5,10 @@
 namespace vantrel
 {
 
-// The editor's display settings, kept as properties on the root of the parameter tree.
-const juce::Array<juce::Identifier>& displayPropertyIds();
-
-// A copy of `source` that is safe to hand to replaceState: only "PARAM" children of known
-// parameters, each with a finite value clamped to its range (a value that is not a number
-// becomes the parameter's default), and only the known display properties on the root.
-juce::ValueTree makeCleanParameterState (const juce::ValueTree& source, juce::AudioProcessorValueTreeState& apvts);
+// A parameter tree built from a saved one (host state or preset file) that is safe to hand to
+// replaceState: only "PARAM" children of known parameters with finite values clamped to their
+// ranges (the first of duplicates counts), and only the editor's known display settings with
+// finite numbers. An unusable value counts as absent, which leaves that parameter at its default.
+juce::ValueTree makeCleanParameterState (const juce::XmlElement& saved, juce::AudioProcessorValueTreeState& apvts);
 
 } // namespace vantrel

@@ -291,7 +291,7 @@ void VantrelReverbProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        apvts.replaceState (makeCleanParameterState (juce::ValueTree::fromXml (*xml), apvts));
+        apvts.replaceState (makeCleanParameterState (*xml, apvts));
 }
 
 void VantrelReverbProcessor::updateTrackProperties (const TrackProperties& properties)

@@ -1,10 +1,10 @@
 #include "PresetStore.h"
 
+#include "plugin/ParameterState.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace vantrel
@@ -13,11 +13,6 @@ namespace
 {
 const juce::String presetRootTag { "VantrelPreset" };
 
-// The editor's display settings that travel on the root of the parameter tree.
-const char* const displayPropertyNames[] = { "uiAnalyzerSpeed", "uiAnalyzerOpacity",    "uiAnalyzerPeakHold",
-                                             "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
-                                             "dryWetView" };
-
 // Never a drive root; and for the documents folder not a folder right under a root either,
 // since an unknown home folder turns "~/Documents" into "/Documents".
 bool isPerUserFolder (const juce::File& folder, bool mayLieUnderRoot)
@@ -25,29 +20,6 @@ bool isPerUserFolder (const juce::File& folder, bool mayLieUnderRoot)
     if (folder.getFullPathName().isEmpty() || folder.isRoot())
         return false;
     return mayLieUnderRoot || ! folder.getParentDirectory().isRoot();
-}
-
-// Locale-independent and strict: the whole text must be one finite number.
-std::optional<double> parseFiniteNumber (const juce::String& text)
-{
-    auto digits = text.trim().toStdString();
-    if (! digits.empty() && digits.front() == '+')
-        digits.erase (0, 1);
-
-    double value = 0.0;
-    const auto* end = digits.data() + digits.size();
-    const auto [last, error] = std::from_chars (digits.data(), end, value);
-    if (digits.empty() || error != std::errc {} || last != end || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
-
-juce::var displayValue (double number)
-{
-    // Whole numbers stay whole, as the editor wrote them.
-    if (number == std::floor (number) && std::abs (number) < 1.0e9)
-        return static_cast<int> (number);
-    return number;
 }
 
 // The file as text, or nothing when it cannot be read or is too large to be a preset.
@@ -170,7 +142,7 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     if (parameters == nullptr || ! parameters->getTagName().equalsIgnoreCase (treeType))
         return false;
 
-    apvts.replaceState (cleanParameterTree (*parameters));
+    apvts.replaceState (makeCleanParameterState (*parameters, apvts));
     return true;
 }
 
@@ -189,40 +161,6 @@ void PresetStore::resetToDefaults()
 {
     for (auto* parameter : apvts.processor.getParameters())
         changeInGesture (*parameter, parameter->getDefaultValue());
-}
-
-// Only what this plug-in knows reaches the parameter tree: its own parameters with finite values
-// inside their ranges, and its own display settings with finite values.
-juce::ValueTree PresetStore::cleanParameterTree (const juce::XmlElement& element) const
-{
-    juce::ValueTree tree (apvts.state.getType());
-
-    for (const auto* name : displayPropertyNames)
-        if (element.hasAttribute (name))
-            if (const auto number = parseFiniteNumber (element.getStringAttribute (name)))
-                tree.setProperty (name, displayValue (*number), nullptr);
-
-    std::set<juce::String> seen;
-    for (const auto* child : element.getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("PARAM"))
-            continue;
-
-        const auto parameterId = child->getStringAttribute ("id");
-        auto* parameter = apvts.getParameter (parameterId);
-        const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
-        if (parameter == nullptr || ! value.has_value() || ! seen.insert (parameterId).second)
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        // Clamped while still a double: a huge number does not fit a float.
-        const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), *value);
-        juce::ValueTree param ("PARAM");
-        param.setProperty ("id", parameterId, nullptr);
-        param.setProperty ("value", static_cast<double> (static_cast<float> (clamped)), nullptr);
-        tree.appendChild (param, nullptr);
-    }
-    return tree;
 }
 
 } // namespace vantrel

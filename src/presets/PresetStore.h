@@ -44,8 +44,6 @@ public:
     static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
 private:
-    juce::ValueTree cleanParameterTree (const juce::XmlElement& element) const;
-
     juce::AudioProcessorValueTreeState& apvts;
     const std::vector<FactoryPreset> factoryPresets;
 
