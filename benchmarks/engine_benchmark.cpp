@@ -1,6 +1,6 @@
 // Real-time factor of the reverb engine: seconds of stereo audio processed per CPU second on one
 // core, with JUCE's own reverb measured on the same input in the same run as a baseline.
-//   vantrel-benchmark [seconds of audio per case, default 20]
+//   vantrel_benchmark [seconds of audio per case, default 20]
 #include "engine/ReverbEnginePair.h"
 
 #include <juce_dsp/juce_dsp.h>

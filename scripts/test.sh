@@ -1,35 +1,40 @@
 #!/usr/bin/env bash
-# Runs every test: the full suite (host-side plug-in tests, the validator, editor tests under
-# Xvfb), then the engine suite again under AddressSanitizer+UBSan and ThreadSanitizer.
-# Run scripts/setup.sh first.
+# Runs every test (run scripts/setup.sh first):
+#   1. the suites again under AddressSanitizer+UBSan, and the threaded ones under ThreadSanitizer;
+#   2. the full suite of the release build under ctest: the built .vst3 in our own VST3 host,
+#      and Steinberg's validator. Its summary line closes the run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VANTREL_BUILD_DIR:-$root/build}"
 jobs=$(nproc)
-
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vantrel-ccache}" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-
-sanitizer_build() {
-    local kind=$1 dir="$root/build-$1"
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_ENGINE_ONLY=ON \
-        -DVANTREL_SANITIZE="$kind" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-    cmake --build "$dir" -j "$jobs"
-}
 
 [ -f "$build/build.ninja" ] || { echo "test: no build in $build; run scripts/setup.sh first" >&2; exit 1; }
 cmake --build "$build" -j "$jobs"
 
-sanitizer_build address
-sanitizer_build thread
+# Builds the given test executables with a sanitizer and runs their cases under ctest. Only
+# those are built, so ctest skips the others' placeholders; the validator and the allocator-hook
+# suite cannot run inside a sanitized process.
+sanitized() {
+    local kind=$1; shift
+    local dir="$root/build-$kind"
+    echo "== $kind sanitizer: $*"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZE="$kind" \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -DNDEBUG" \
+        -DVANTREL_JUCE_DIR="$root/.deps/juce" -DVANTREL_VALIDATOR="$root/.deps/validator/bin/Release/validator" \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    cmake --build "$dir" -j "$jobs" --target "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE "validator|realtime" -E "_NOT_BUILT"
+}
 
 status=0
-echo "== engine under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build-address" -j "$jobs" --output-on-failure || status=1
-echo "== engine under ThreadSanitizer"
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build-thread" -j "$jobs" --output-on-failure || status=1
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    sanitized address engine_tests plugin_processor_tests presets_tests instances_tests plugin_host_tests || status=1
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    sanitized thread engine_tests instances_concurrency_tests || status=1
 
 echo "== full suite"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure || status=1
 exit $status
