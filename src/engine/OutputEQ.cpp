@@ -39,6 +39,7 @@ void OutputEQ::prepare (double newSampleRate) noexcept
     for (int k = 0; k < numBands; ++k)
     {
         bandCoefficients[k] = designBiquad (bands[k], sampleRate);
+        probeLevelsStale[k] = true;
         // Unchanged bands would otherwise keep running on coefficients designed for the old rate.
         for (auto& f : filters[k])
             f.coefficients = bandCoefficients[k];
@@ -59,6 +60,7 @@ void OutputEQ::setBands (const Bands& newBands) noexcept
         const bool clear = changesRouting (newBands[k], bands[k]);
         bands[k] = newBands[k];
         bandCoefficients[k] = designBiquad (bands[k], sampleRate);
+        probeLevelsStale[k] = true;
         for (auto& f : filters[k])
         {
             if (clear)
@@ -101,35 +103,57 @@ void OutputEQ::updateMakeupGain() noexcept
         return;
     }
 
-    constexpr int numProbes = 128;
-    const float maxHz = std::min (0.45f * sampleRate, 18000.0f);
-    const float ratio = maxHz / 30.0f;
-
-    double powerSum = 0.0;
-    for (int i = 0; i < numProbes; ++i)
+    updateProbes();
+    for (int k = 0; k < numBands; ++k)
     {
-        const float hz = 30.0f * std::pow (ratio, (static_cast<float> (i) + 0.5f) / static_cast<float> (numProbes));
-        const double w = 2.0 * std::numbers::pi * static_cast<double> (hz) / static_cast<double> (sampleRate);
-        const std::complex<double> z1 = std::polar (1.0, -w), z2 = std::polar (1.0, -2.0 * w);
-
-        double sumDb = 0.0;
-        for (int k = 0; k < numBands; ++k)
+        if (! bands[k].enabled || ! probeLevelsStale[k])
+            continue;
+        const auto& c = bandCoefficients[k];
+        for (int i = 0; i < numProbes; ++i)
         {
-            if (! bands[k].enabled)
-                continue;
-            const auto& c = bandCoefficients[k];
+            const auto z1 = probeDelay1[static_cast<std::size_t> (i)], z2 = probeDelay2[static_cast<std::size_t> (i)];
             const auto h = (static_cast<double> (c.b0) + static_cast<double> (c.b1) * z1 + static_cast<double> (c.b2) * z2)
                          / (1.0 + static_cast<double> (c.a1) * z1 + static_cast<double> (c.a2) * z2);
             const double m = std::max (static_cast<double> (static_cast<float> (std::abs (h))), 0.000001);
             // A band on one channel or on mid or side changes only half of the stereo power.
-            sumDb += isStereo (bands[k].channel) ? 20.0 * std::log10 (m) : 10.0 * std::log10 ((m * m + 1.0) * 0.5);
+            probeLevelsDb[k][static_cast<std::size_t> (i)] = isStereo (bands[k].channel) ? 20.0 * std::log10 (m)
+                                                                                        : 10.0 * std::log10 ((m * m + 1.0) * 0.5);
         }
+        probeLevelsStale[k] = false;
+    }
+
+    double powerSum = 0.0;
+    for (int i = 0; i < numProbes; ++i)
+    {
+        double sumDb = 0.0;
+        for (int k = 0; k < numBands; ++k)
+            if (bands[k].enabled)
+                sumDb += probeLevelsDb[k][static_cast<std::size_t> (i)];
         powerSum += std::pow (10.0, sumDb / 10.0);
     }
 
     const double mean = powerSum / numProbes;
     const double gainDb = std::clamp (-5.0 * std::log10 (std::max (mean, 1e-12)), -12.0, 12.0);
     makeupTarget = static_cast<float> (std::pow (10.0, gainDb / 20.0));
+}
+
+// Probe points from just above 30 Hz to just below min(0.45 of the rate, 18 kHz), evenly spaced
+// in log frequency, as delays e^-jw and e^-2jw.
+void OutputEQ::updateProbes() noexcept
+{
+    if (probeRate == sampleRate)
+        return;
+    probeRate = sampleRate;
+    const float maxHz = std::min (0.45f * sampleRate, 18000.0f);
+    const float ratio = maxHz / 30.0f;
+    for (int i = 0; i < numProbes; ++i)
+    {
+        const float hz = 30.0f * std::pow (ratio, (static_cast<float> (i) + 0.5f) / static_cast<float> (numProbes));
+        const double w = 2.0 * std::numbers::pi * static_cast<double> (hz) / static_cast<double> (sampleRate);
+        probeDelay1[static_cast<std::size_t> (i)] = std::polar (1.0, -w);
+        probeDelay2[static_cast<std::size_t> (i)] = std::polar (1.0, -2.0 * w);
+    }
+    probeLevelsStale.fill (true);
 }
 
 } // namespace vantrel

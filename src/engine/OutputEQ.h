@@ -5,6 +5,7 @@
 #include "ReverbParameters.h"
 
 #include <array>
+#include <complex>
 
 namespace vantrel
 {
@@ -85,7 +86,17 @@ public:
     int numRunning = 0;
 
 private:
+    static constexpr int numProbes = 128;
+
+    // The make-up estimate sums each band's level at 128 probe frequencies. A band's levels are
+    // kept until its settings or the rate change, so dragging one band recomputes one band.
+    std::array<std::array<double, numProbes>, numBands> probeLevelsDb {};
+    std::array<bool, numBands> probeLevelsStale {};
+    std::array<std::complex<double>, numProbes> probeDelay1 {}, probeDelay2 {};
+    float probeRate = 0.0f;
+
     void updateRunning() noexcept;
+    void updateProbes() noexcept;
 };
 
 } // namespace vantrel

@@ -246,3 +246,28 @@ TEST (OutputEQ, anUnpreparedEqualiserPassesTheSignalThrough)
     const auto shaped = run (eq, l, l);
     EXPECT_TRUE (testing_support::allFinite (shaped.left));
 }
+
+TEST (OutputEQ, makeupAfterManySmallEditsEqualsTheMakeupOfTheFinalBandsDesignedAtOnce)
+{
+    // Edits in many blocks, including band switches, channel moves and a new rate on the way.
+    OutputEQ edited;
+    edited.enableAutoGain();
+    edited.prepare (44100.0);
+    OutputEQ::Bands bands {};
+    for (int step = 0; step < 60; ++step)
+    {
+        auto& b = bands[static_cast<std::size_t> (step % OutputEQ::numBands)];
+        b = band (step % 10, 40.0f * static_cast<float> (step + 1), static_cast<float> (step % 25) - 12.0f, step % 5);
+        b.enabled = step % 7 != 0;
+        edited.setBands (bands);
+        if (step == 30)
+            edited.prepare (rate);
+    }
+
+    OutputEQ fresh;
+    fresh.enableAutoGain();
+    fresh.prepare (rate);
+    fresh.setBands (bands);
+    EXPECT_EQ (edited.makeupTarget, fresh.makeupTarget);
+    EXPECT_NE (fresh.makeupTarget, 1.0f);
+}
