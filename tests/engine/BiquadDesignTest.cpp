@@ -1,5 +1,7 @@
 #include "engine/BiquadDesign.h"
 
+#include "BandFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +14,7 @@ using namespace vantrel;
 
 namespace
 {
-EQBandSettings band (int type, float hz, float gainDb, float q = 0.707f)
-{
-    EQBandSettings b;
-    b.type = type;
-    b.frequencyHz = hz;
-    b.gainDb = gainDb;
-    b.q = q;
-    return b;
-}
+using testing_support::eqBand;
 
 double magnitudeDb (const BiquadCoefficients& c, double hz, double rate = 48000.0)
 {
@@ -64,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P (
     BiquadDesign, WorkedDesigns,
     testing::Values (
         WorkedDesign { "DefaultBell", EQBandSettings {}, { 1.0f, -1.81531787f, 0.830982208f, -1.81531787f, 0.830982208f } },
-        WorkedDesign { "Bell6dB", band (0, 1000, 6, 1), { 1.04395306f, -1.89532077f, 0.867722273f, -1.89532077f, 0.911675394f } },
-        WorkedDesign { "LowShelfMinus6", band (1, 200, -6), { 0.993594766f, -1.95623469f, 0.96311456f, -1.95599842f, 0.956945598f } },
-        WorkedDesign { "TiltShelf12", band (7, 1000, 12), { 1.82246971f, -1.70654321f, 0.0f, -0.768696249f, 0.0f } },
-        WorkedDesign { "FlatTilt12", band (8, 1000, 12), { 1.53937149f, -2.16774058f, 0.638657153f, -1.07875824f, 0.0992857069f } }),
+        WorkedDesign { "Bell6dB", eqBand (0, 1000, 6, 1), { 1.04395306f, -1.89532077f, 0.867722273f, -1.89532077f, 0.911675394f } },
+        WorkedDesign { "LowShelfMinus6", eqBand (1, 200, -6), { 0.993594766f, -1.95623469f, 0.96311456f, -1.95599842f, 0.956945598f } },
+        WorkedDesign { "TiltShelf12", eqBand (7, 1000, 12), { 1.82246971f, -1.70654321f, 0.0f, -0.768696249f, 0.0f } },
+        WorkedDesign { "FlatTilt12", eqBand (8, 1000, 12), { 1.53937149f, -2.16774058f, 0.638657153f, -1.07875824f, 0.0992857069f } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 struct ResponsePoint
@@ -91,45 +85,45 @@ TEST_P (ShapeResponses, haveTheirGainAtKeyFrequencies)
 INSTANTIATE_TEST_SUITE_P (
     BiquadDesign, ShapeResponses,
     testing::Values (
-        ResponsePoint { "BellPeak", band (0, 1000, 6, 1), 1000, 6.0, 0.001 },
-        ResponsePoint { "BellFarAway", band (0, 1000, 6, 1), 20, 0.0, 0.01 },
-        ResponsePoint { "LowShelfBottom", band (1, 200, -6), 20, -6.0, 0.1 },
-        ResponsePoint { "LowShelfCorner", band (1, 200, -6), 200, -3.0, 0.05 },
-        ResponsePoint { "LowShelfTop", band (1, 200, -6), 20000, 0.0, 0.01 },
-        ResponsePoint { "HighShelfTop", band (2, 1000, 12), 20000, 12.0, 0.1 },
-        ResponsePoint { "HighShelfBottom", band (2, 1000, 12), 20, 0.0, 0.01 },
-        ResponsePoint { "LowCutCorner", band (3, 1000, 0), 1000, -3.01, 0.05 },
-        ResponsePoint { "LowCutStop", band (3, 1000, 0), 50, -52.0, 1.0 },
-        ResponsePoint { "HighCutCorner", band (4, 1000, 0), 1000, -3.01, 0.05 },
-        ResponsePoint { "HighCutPass", band (4, 1000, 0), 20, 0.0, 0.01 },
-        ResponsePoint { "NotchCentre", band (5, 1000, 0, 1), 1000, -120.0, 60.0 },
-        ResponsePoint { "BandPassPeak", band (6, 1000, 0, 1), 1000, 0.0, 0.001 },
-        ResponsePoint { "TiltBottom", band (7, 1000, 12), 20, -6.0, 0.1 },
-        ResponsePoint { "TiltPivot", band (7, 1000, 12), 1000, 0.0, 0.001 },
-        ResponsePoint { "TiltTop", band (7, 1000, 12), 20000, 6.0, 0.3 },
-        ResponsePoint { "FlatTiltPivot", band (8, 1000, 12), 1000, 0.0, 0.5 },
-        ResponsePoint { "FlatTiltBottom", band (8, 1000, 12), 5, -6.0, 0.2 },
-        ResponsePoint { "AllPassFlat", band (9, 1000, 0, 2), 3000, 0.0, 0.001 }),
+        ResponsePoint { "BellPeak", eqBand (0, 1000, 6, 1), 1000, 6.0, 0.001 },
+        ResponsePoint { "BellFarAway", eqBand (0, 1000, 6, 1), 20, 0.0, 0.01 },
+        ResponsePoint { "LowShelfBottom", eqBand (1, 200, -6), 20, -6.0, 0.1 },
+        ResponsePoint { "LowShelfCorner", eqBand (1, 200, -6), 200, -3.0, 0.05 },
+        ResponsePoint { "LowShelfTop", eqBand (1, 200, -6), 20000, 0.0, 0.01 },
+        ResponsePoint { "HighShelfTop", eqBand (2, 1000, 12), 20000, 12.0, 0.1 },
+        ResponsePoint { "HighShelfBottom", eqBand (2, 1000, 12), 20, 0.0, 0.01 },
+        ResponsePoint { "LowCutCorner", eqBand (3, 1000, 0), 1000, -3.01, 0.05 },
+        ResponsePoint { "LowCutStop", eqBand (3, 1000, 0), 50, -52.0, 1.0 },
+        ResponsePoint { "HighCutCorner", eqBand (4, 1000, 0), 1000, -3.01, 0.05 },
+        ResponsePoint { "HighCutPass", eqBand (4, 1000, 0), 20, 0.0, 0.01 },
+        ResponsePoint { "NotchCentre", eqBand (5, 1000, 0, 1), 1000, -120.0, 60.0 },
+        ResponsePoint { "BandPassPeak", eqBand (6, 1000, 0, 1), 1000, 0.0, 0.001 },
+        ResponsePoint { "TiltBottom", eqBand (7, 1000, 12), 20, -6.0, 0.1 },
+        ResponsePoint { "TiltPivot", eqBand (7, 1000, 12), 1000, 0.0, 0.001 },
+        ResponsePoint { "TiltTop", eqBand (7, 1000, 12), 20000, 6.0, 0.3 },
+        ResponsePoint { "FlatTiltPivot", eqBand (8, 1000, 12), 1000, 0.0, 0.5 },
+        ResponsePoint { "FlatTiltBottom", eqBand (8, 1000, 12), 5, -6.0, 0.2 },
+        ResponsePoint { "AllPassFlat", eqBand (9, 1000, 0, 2), 3000, 0.0, 0.001 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (BiquadDesign, shelvesClampQToOneAndEveryShapeFloorsQAt005)
 {
-    EXPECT_EQ (designBiquad (band (1, 200, -6, 5), 48000), designBiquad (band (1, 200, -6, 1), 48000));
-    EXPECT_EQ (designBiquad (band (2, 4000, 6, 5), 48000), designBiquad (band (2, 4000, 6, 1), 48000));
+    EXPECT_EQ (designBiquad (eqBand (1, 200, -6, 5), 48000), designBiquad (eqBand (1, 200, -6, 1), 48000));
+    EXPECT_EQ (designBiquad (eqBand (2, 4000, 6, 5), 48000), designBiquad (eqBand (2, 4000, 6, 1), 48000));
     for (int type = 0; type < 10; ++type)
-        expectCoefficients (designBiquad (band (type, 1000, 6, 0.01f), 48000), designBiquad (band (type, 1000, 6, 0.05f), 48000));
+        expectCoefficients (designBiquad (eqBand (type, 1000, 6, 0.01f), 48000), designBiquad (eqBand (type, 1000, 6, 0.05f), 48000));
 }
 
 TEST (BiquadDesign, frequencyAboveTheLimitIsDesignedAt049OfTheRate)
 {
-    EXPECT_EQ (designBiquad (band (0, 30000, 6, 1), 48000), designBiquad (band (0, 23520, 6, 1), 48000));
+    EXPECT_EQ (designBiquad (eqBand (0, 30000, 6, 1), 48000), designBiquad (eqBand (0, 23520, 6, 1), 48000));
 }
 
 TEST (BiquadDesign, unknownTypesDesignABell)
 {
-    const auto bell = designBiquad (band (0, 1000, 6, 1), 48000);
-    EXPECT_EQ (designBiquad (band (10, 1000, 6, 1), 48000), bell);
-    EXPECT_EQ (designBiquad (band (-1, 1000, 6, 1), 48000), bell);
+    const auto bell = designBiquad (eqBand (0, 1000, 6, 1), 48000);
+    EXPECT_EQ (designBiquad (eqBand (10, 1000, 6, 1), 48000), bell);
+    EXPECT_EQ (designBiquad (eqBand (-1, 1000, 6, 1), 48000), bell);
 }
 
 TEST (BiquadDesign, defaultBandIsIdentityAtAnyRate)
@@ -149,10 +143,10 @@ TEST (BiquadDesign, unusableInputsGiveTheIdentityInsteadOfNonFiniteCoefficients)
     const float inf = std::numeric_limits<float>::infinity();
     struct Case { float rate; EQBandSettings band; };
     const Case cases[] = {
-        { 0.0f, band (0, 1000, 6) },     { -48000.0f, band (3, 1000, 0) }, { nan, band (1, 200, 6) },
-        { 48000.0f, band (0, 0, 6) },    { 48000.0f, band (3, -5, 0) },    { 48000.0f, band (7, 0, 12) },
-        { 48000.0f, band (0, nan, 6) },  { 48000.0f, band (0, 1000, nan) }, { 48000.0f, band (2, 1000, inf) },
-        { 48000.0f, band (0, 1000, 6, nan) },
+        { 0.0f, eqBand (0, 1000, 6) },     { -48000.0f, eqBand (3, 1000, 0) }, { nan, eqBand (1, 200, 6) },
+        { 48000.0f, eqBand (0, 0, 6) },    { 48000.0f, eqBand (3, -5, 0) },    { 48000.0f, eqBand (7, 0, 12) },
+        { 48000.0f, eqBand (0, nan, 6) },  { 48000.0f, eqBand (0, 1000, nan) }, { 48000.0f, eqBand (2, 1000, inf) },
+        { 48000.0f, eqBand (0, 1000, 6, nan) },
     };
     for (const auto& c : cases)
         EXPECT_TRUE (isIdentity (designBiquad (c.band, c.rate))) << c.rate << " " << c.band.frequencyHz;
@@ -164,7 +158,7 @@ TEST (BiquadDesign, extremeButValidInputsStayFiniteAndStable)
         for (float gain : { -24.0f, 24.0f })
             for (float hz : { 0.001f, 20.0f, 23999.0f })
             {
-                const auto c = designBiquad (band (type, hz, gain, 20), 48000);
+                const auto c = designBiquad (eqBand (type, hz, gain, 20), 48000);
                 ASSERT_TRUE (std::isfinite (c.b0) && std::isfinite (c.b1) && std::isfinite (c.b2) && std::isfinite (c.a1) && std::isfinite (c.a2));
                 // Stability triangle of a second-order denominator.
                 EXPECT_LE (std::abs (c.a2), 1.0f) << type;

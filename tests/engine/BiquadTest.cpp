@@ -1,5 +1,7 @@
 #include "engine/Biquad.h"
 
+#include "BandFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,15 +38,7 @@ std::vector<float> noise (int length)
     return x;
 }
 
-EQBandSettings band (int type, float hz, float gainDb, float q)
-{
-    EQBandSettings b;
-    b.type = type;
-    b.frequencyHz = hz;
-    b.gainDb = gainDb;
-    b.q = q;
-    return b;
-}
+using testing_support::eqBand;
 } // namespace
 
 TEST (Biquad, matchesADoublePrecisionReferenceForEveryShape)
@@ -52,7 +46,7 @@ TEST (Biquad, matchesADoublePrecisionReferenceForEveryShape)
     const auto x = noise (20000);
     for (int type = 0; type < 10; ++type)
     {
-        const auto c = designBiquad (band (type, 1200.0f, 9.0f, 2.0f), 48000.0f);
+        const auto c = designBiquad (eqBand (type, 1200.0f, 9.0f, 2.0f), 48000.0f);
         const auto expected = referenceFilter (c, x);
         Biquad section;
         section.coefficients = c;
@@ -66,7 +60,7 @@ TEST (Biquad, matchesADoublePrecisionReferenceForEveryShape)
 TEST (Biquad, identitySectionPassesTheInputOnceTheStateIsClear)
 {
     Biquad section;
-    section.coefficients = designBiquad (band (0, 500, 12, 1), 48000.0f);
+    section.coefficients = designBiquad (eqBand (0, 500, 12, 1), 48000.0f);
     for (int n = 0; n < 50; ++n)
         section.process (1.0f);
     section.coefficients = {};
@@ -78,11 +72,11 @@ TEST (Biquad, identitySectionPassesTheInputOnceTheStateIsClear)
 TEST (Biquad, changingCoefficientsKeepsTheState)
 {
     Biquad section;
-    section.coefficients = designBiquad (band (4, 1000, 0, 0.707f), 48000.0f);
+    section.coefficients = designBiquad (eqBand (4, 1000, 0, 0.707f), 48000.0f);
     for (int n = 0; n < 10; ++n)
         section.process (1.0f);
     const float z1 = section.z1, z2 = section.z2;
-    section.coefficients = designBiquad (band (4, 2000, 0, 0.707f), 48000.0f);
+    section.coefficients = designBiquad (eqBand (4, 2000, 0, 0.707f), 48000.0f);
     EXPECT_EQ (section.z1, z1);
     EXPECT_EQ (section.z2, z2);
     // With the state kept, the zero input sees the previous samples' ringing.
@@ -92,7 +86,7 @@ TEST (Biquad, changingCoefficientsKeepsTheState)
 TEST (Biquad, lowpassSettlesToUnityForDirectCurrent)
 {
     Biquad section;
-    section.coefficients = designBiquad (band (4, 1000, 0, 0.707f), 48000.0f);
+    section.coefficients = designBiquad (eqBand (4, 1000, 0, 0.707f), 48000.0f);
     float y = 0.0f;
     for (int n = 0; n < 4800; ++n)
         y = section.process (1.0f);
