@@ -9,3 +9,12 @@
 #else
     #define VANTREL_FORCE_INLINE inline
 #endif
+
+// For a kernel that must stay a function of its own even where a loop calls it.
+#if defined(_MSC_VER)
+    #define VANTREL_NO_INLINE __declspec (noinline)
+#elif defined(__GNUC__) || defined(__clang__)
+    #define VANTREL_NO_INLINE __attribute__ ((noinline))
+#else
+    #define VANTREL_NO_INLINE
+#endif

@@ -290,8 +290,7 @@ void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft
     diffuserLeft.process (wetLeft, wetLeft, n);
 
     alignas (32) float lateLeft[maxChunk], lateRight[maxChunk];
-    for (int j = 0; j < n; ++j)
-        tank.process (wetLeft[j], wetRight[j], lateLeft[j], lateRight[j]);
+    tank.process (wetLeft, wetRight, lateLeft, lateRight, n);
 
     alignas (32) float early[maxChunk], late[maxChunk], width[maxChunk];
     glide (earlyLevelSmoother, early, n);

@@ -84,11 +84,7 @@ struct ReadPoints
     alignas (32) LineArray fraction;
 };
 
-// The four Hermite neighbours of each line's read point, gathered from sixteen rings.
-struct Neighbours
-{
-    alignas (32) LineArray xm1, x0, x1, x2;
-};
+using Neighbours = ReverbTank::Neighbours;
 
 // Ring positions of the four Hermite neighbours of each line's read point. The 16 rings of a set
 // share one length and one write position (prepared together, written together every sample),
@@ -140,6 +136,29 @@ VANTREL_FORCE_INLINE void writeAll (Rings& rings, RingOf ringOf, const LineArray
         DelayLine& line = ringOf (rings[static_cast<std::size_t> (i)]);
         line.buffer[static_cast<std::size_t> (w)] = values[i];
         line.writeIndex = next;
+    }
+}
+
+// The read points moved on with the write position since the last sample, so each line's
+// neighbours move one place and only the newest is fetched. A delay of at least one sample keeps
+// the slot written since then out of the window.
+template <typename Rings, typename RingOf>
+VANTREL_FORCE_INLINE void slideNeighbours (Rings& rings, RingOf ringOf, const std::array<std::int32_t, numLines>& whole,
+                                          Neighbours& n) noexcept
+{
+    for (int i = 0; i < numLines; ++i)
+    {
+        n.x2[i] = n.x1[i];
+        n.x1[i] = n.x0[i];
+        n.x0[i] = n.xm1[i];
+    }
+    const auto w = static_cast<std::uint32_t> (ringOf (rings[0]).writeIndex);
+    const auto m = static_cast<std::uint32_t> (ringOf (rings[0]).mask);
+    VANTREL_UNROLL_LINES
+    for (int i = 0; i < numLines; ++i)
+    {
+        const float* data = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
+        n.xm1[i] = data[(w - static_cast<std::uint32_t> (whole[i])) & m];
     }
 }
 
@@ -199,13 +218,22 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
         lineRead.fraction[i] = delay - static_cast<float> (lineRead.whole[i]);
     }
 
+    // The delays drift by far less than a sample per sample, so the integer parts rarely move.
+    int moved = 0;
+    for (int i = 0; i < numLines; ++i)
+        moved |= static_cast<int> (lineRead.whole[i] != tank.windowWhole[i]) | static_cast<int> (lineRead.whole[i] < 1);
     NeighbourIndices at;
-    neighbourIndices (tank.lines[0], lineRead.whole, at);
-    Neighbours n;
-    fetchNeighbours (tank.lines, plainLine, at, n);
+    if (moved == 0 && tank.windowsValid)
+        slideNeighbours (tank.lines, plainLine, lineRead.whole, tank.lineWindow);
+    else
+    {
+        neighbourIndices (tank.lines[0], lineRead.whole, at);
+        fetchNeighbours (tank.lines, plainLine, at, tank.lineWindow);
+        tank.windowWhole = lineRead.whole;
+    }
 
     alignas (32) LineArray x;
-    hermite (n, lineRead.fraction, x);
+    hermite (tank.lineWindow, lineRead.fraction, x);
 
     // Lossy path: damping, decay gain, then the decay-tone bands.
     auto& d = tank.damping;
@@ -239,11 +267,17 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
         w[i] = lossy[i] + (x[i] - lossy[i]) * F;
 
     // Line allpasses, read before write.
-    neighbourIndices (tank.lineAllpasses[0].line, tank.allpassWhole, at);
-    fetchNeighbours (tank.lineAllpasses, allpassLine, at, n);
+    if (tank.windowsValid && tank.allpassesSlide)
+        slideNeighbours (tank.lineAllpasses, allpassLine, tank.allpassWhole, tank.allpassWindow);
+    else
+    {
+        neighbourIndices (tank.lineAllpasses[0].line, tank.allpassWhole, at);
+        fetchNeighbours (tank.lineAllpasses, allpassLine, at, tank.allpassWindow);
+    }
+    tank.windowsValid = true;
 
     alignas (32) LineArray delayed;
-    hermite (n, tank.allpassFraction, delayed);
+    hermite (tank.allpassWindow, tank.allpassFraction, delayed);
 
     const float g = tank.lineAllpasses[0].coefficient;  // one coefficient per style, shared by all lines
     alignas (32) LineArray y, fed;
@@ -289,15 +323,32 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
     outRight = scale * sum16 (right);
 }
 
-void processPortable (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+// The sample kernel stays a function of its own: inlined into a sample loop, the compiler unrolls
+// its 16-line loops before vectorising them and the code gets much longer.
+VANTREL_NO_INLINE void samplePortable (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
     processSample (tank, inLeft, inRight, outLeft, outRight);
 }
 
+void processPortable (ReverbTank& tank, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                      int numSamples) noexcept
+{
+    for (int j = 0; j < numSamples; ++j)
+        samplePortable (tank, inLeft[j], inRight[j], outLeft[j], outRight[j]);
+}
+
 #if VANTREL_TANK_WIDE_PATH
-VANTREL_TANK_WIDE_TARGET void processWide (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+VANTREL_NO_INLINE VANTREL_TANK_WIDE_TARGET void sampleWide (ReverbTank& tank, float inLeft, float inRight, float& outLeft,
+                                                            float& outRight) noexcept
 {
     processSample (tank, inLeft, inRight, outLeft, outRight);
+}
+
+VANTREL_TANK_WIDE_TARGET void processWide (ReverbTank& tank, const float* inLeft, const float* inRight, float* outLeft,
+                                           float* outRight, int numSamples) noexcept
+{
+    for (int j = 0; j < numSamples; ++j)
+        sampleWide (tank, inLeft[j], inRight[j], outLeft[j], outRight[j]);
 }
 #endif
 } // namespace
@@ -337,6 +388,7 @@ void ReverbTank::prepare (double newSampleRate)
         const float g = std::pow (10.0f, -3.0f * ms * 0.001f * 0.5f);
         energy += 1.0f / std::max (1.0f - g * g, 0.05f);
     }
+    allpassesSlide = std::all_of (allpassWhole.begin(), allpassWhole.end(), [] (std::int32_t w) { return w >= 1; });
     referenceEnergy = energy / static_cast<float> (numLines);
 
     outputNorm.setTimeConstant (0.05f, sampleRate);
@@ -372,6 +424,7 @@ void ReverbTank::reset() noexcept
         line.clear();
     for (auto& allpass : lineAllpasses)
         allpass.line.clear();
+    windowsValid = false;
 
     damping.lowpassState.fill (0.0f);
     damping.lowpass2State.fill (0.0f);
@@ -555,19 +608,25 @@ void ReverbTank::updateDecayBandFilters (const DecayBands& bands, float decayTim
 
 void ReverbTank::process (float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
+    process (&inLeft, &inRight, &outLeft, &outRight, 1);
+}
+
+void ReverbTank::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
+{
     if (! prepared) [[unlikely]]
     {
-        outLeft = outRight = 0.0f;
+        std::fill_n (outLeft, std::max (numSamples, 0), 0.0f);
+        std::fill_n (outRight, std::max (numSamples, 0), 0.0f);
         return;
     }
 #if VANTREL_TANK_WIDE_PATH
     if (useWideVectors)
     {
-        processWide (*this, inLeft, inRight, outLeft, outRight);
+        processWide (*this, inLeft, inRight, outLeft, outRight, numSamples);
         return;
     }
 #endif
-    processPortable (*this, inLeft, inRight, outLeft, outRight);
+    processPortable (*this, inLeft, inRight, outLeft, outRight, numSamples);
 }
 
 } // namespace vantrel

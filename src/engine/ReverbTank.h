@@ -112,6 +112,8 @@ public:
     void setParameters (float space, float decayTime, float dampingHz, const DecayBands& bands,
                         const FreezeSettings& freeze, int newAlgorithm) noexcept;
     void process (float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
+    // The same for a run of samples; the outputs may not overlap the inputs.
+    void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
 
     // Jumps the gliding values to their goals (used at a tail hand-off).
     void snapSmoothers() noexcept;
@@ -160,6 +162,19 @@ public:
     // Integer part and fraction of each line allpass delay; they change only with the sample rate.
     std::array<std::int32_t, numLines> allpassWhole {};
     alignas (32) LineArray allpassFraction {};
+
+    // The four Hermite neighbours of each line's read point, from newest to oldest.
+    struct Neighbours
+    {
+        alignas (32) LineArray xm1, x0, x1, x2;
+    };
+    // Each sample's read points, kept so the next sample fetches one new point per line instead
+    // of four; reset and prepare drop them.
+    Neighbours lineWindow {};
+    Neighbours allpassWindow {};
+    alignas (32) std::array<std::int32_t, numLines> windowWhole {};
+    bool windowsValid = false;
+    bool allpassesSlide = false;
     bool prepared = false;
 
 private:
