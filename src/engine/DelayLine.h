@@ -115,6 +115,64 @@ public:
         }
     }
 
+    // out[j] = what read (delays[j]) returns while writeIndex is firstWriteIndex + j: a run of reads
+    // whose delay glides. While the integer part of the delay holds still, as it does for most runs
+    // of a slow glide, the points are contiguous and only the weights change, which vectorises.
+    void readRun (const float* delays, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
+    {
+        if (buffer.empty()) [[unlikely]]
+        {
+            std::fill (out, out + (numSamples > 0 ? numSamples : 0), 0.0f);
+            return;
+        }
+
+        constexpr int piece = 64;
+        for (int done = 0; done < numSamples; done += piece)
+        {
+            const int n = std::min (piece, numSamples - done);
+            const float* delay = delays + done;
+            float* result = out + done;
+            const std::uint64_t firstWrite = firstWriteIndex + static_cast<std::uint64_t> (done);
+
+            std::int32_t whole[piece];
+            float t[piece];
+            for (int j = 0; j < n; ++j)
+            {
+                float d = delay[j] > 0.0f ? delay[j] : 0.0f;
+                d = d < maxDelay ? d : maxDelay;
+                whole[j] = static_cast<std::int32_t> (d);
+                t[j] = d - static_cast<float> (whole[j]);
+            }
+            // Split into stretches where the integer part holds still; each reads contiguous points.
+            const float* data = buffer.data();
+            for (int a = 0; a < n;)
+            {
+                int b = a + 1;
+                while (b < n && whole[b] == whole[a])
+                    ++b;
+                const std::uint64_t w = firstWrite + static_cast<std::uint64_t> (a);
+                const auto i = static_cast<std::uint64_t> (whole[a]);
+                const std::uint64_t first = (w - i - 3) & mask;
+                if (first + static_cast<std::uint64_t> (b - a) + 3 <= mask + 1)
+                {
+                    const float* p = data + first;
+                    for (int k = 0; k < b - a; ++k)
+                        result[a + k] = hermite (p[k + 3], p[k + 2], p[k + 1], p[k], t[a + k]);
+                }
+                else
+                {
+                    for (int j = a; j < b; ++j)
+                    {
+                        const std::uint64_t at = first + static_cast<std::uint64_t> (j - a);
+                        result[j] = hermite (data[(at + 3) & mask], data[(at + 2) & mask], data[(at + 1) & mask],
+                                             data[at & mask], t[j]);
+                    }
+                }
+                a = b;
+            }
+        }
+    }
+
     std::size_t size() const noexcept { return buffer.size(); }
 
     std::vector<float> buffer;

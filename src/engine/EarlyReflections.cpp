@@ -52,28 +52,35 @@ void EarlyReflections::process (const float* inLeft, const float* inRight, float
 void EarlyReflections::processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                      int numSamples) noexcept
 {
-    // The size only ever moves towards its target, so equal first and last values mean it held still.
-    const float before = size.current;
-    float after = before;
-    for (int j = 0; j < numSamples; ++j)
-        after = size.next();
-    const bool steady = before == after || numSamples == 1;
-    if (! steady || left.size() == 0)
+    if (left.size() == 0 || right.size() == 0) [[unlikely]]
     {
-        size.current = before;
         for (int j = 0; j < numSamples; ++j)
             process (inLeft[j], inRight[j], outLeft[j], outRight[j]);
         return;
     }
 
+    // The size only ever moves towards its target, so equal first and last values mean it held still.
+    const float before = size.current;
+    float samplesPerMs[maxChunk];
+    for (int j = 0; j < numSamples; ++j)
+        samplesPerMs[j] = size.next() * 0.001f * sampleRate;
+    const bool steady = before == size.current || numSamples == 1;
+
     const std::uint64_t firstLeft = left.writeIndex, firstRight = right.writeIndex;
     left.writeRun (inLeft, numSamples);
     right.writeRun (inRight, numSamples);
 
-    const float samplesPerMs = after * 0.001f * sampleRate;
     float sumLeft[maxChunk] {}, sumRight[maxChunk] {};
-    addTaps (left, leftTaps, firstLeft, samplesPerMs, sumLeft, numSamples);
-    addTaps (right, rightTaps, firstRight, samplesPerMs, sumRight, numSamples);
+    if (steady)
+    {
+        addTaps (left, leftTaps, firstLeft, samplesPerMs[numSamples - 1], sumLeft, numSamples);
+        addTaps (right, rightTaps, firstRight, samplesPerMs[numSamples - 1], sumRight, numSamples);
+    }
+    else
+    {
+        addGlidingTaps (left, leftTaps, firstLeft, samplesPerMs, sumLeft, numSamples);
+        addGlidingTaps (right, rightTaps, firstRight, samplesPerMs, sumRight, numSamples);
+    }
     for (int j = 0; j < numSamples; ++j)
     {
         outLeft[j] = outputScale * sumLeft[j];
@@ -89,6 +96,20 @@ void EarlyReflections::addTaps (const DelayLine& line, const Tap (&taps)[numTaps
     {
         // Each read of the run follows its own sample's write.
         line.readRun (t.ms * samplesPerMs, firstWriteIndex + 1, tap, numSamples);
+        for (int j = 0; j < numSamples; ++j)
+            sum[j] += t.gain * tap[j];
+    }
+}
+
+void EarlyReflections::addGlidingTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
+                                       const float* samplesPerMs, float* sum, int numSamples) noexcept
+{
+    float delays[maxChunk], tap[maxChunk];
+    for (const auto& t : taps)
+    {
+        for (int j = 0; j < numSamples; ++j)
+            delays[j] = t.ms * samplesPerMs[j];
+        line.readRun (delays, firstWriteIndex + 1, tap, numSamples);
         for (int j = 0; j < numSamples; ++j)
             sum[j] += t.gain * tap[j];
     }

@@ -38,8 +38,8 @@ public:
         outRight = outputScale * sumRight;
     }
 
-    // The same result for a run of samples, several times faster while the room size holds
-    // still: each tap then reads a contiguous stretch of the ring with fixed weights.
+    // The same result for a run of samples, several times faster: each tap reads a contiguous
+    // stretch of the ring, with fixed weights while the room size holds still.
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
 
     DelayLine left;
@@ -62,6 +62,9 @@ private:
     void processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
     static void addTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
                          float samplesPerMs, float* sum, int numSamples) noexcept;
+    // The same while the room size glides: every sample of the run has its own spacing.
+    static void addGlidingTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
+                                const float* samplesPerMs, float* sum, int numSamples) noexcept;
 
     int chunkLimit = 1;  // longest run whose writes no read of the same run can see
 

@@ -176,6 +176,45 @@ TEST (DelayLine, runOfReadsMatchesSingleReadsIncludingAcrossTheRingEdge)
         }
 }
 
+TEST (DelayLine, glidingRunOfReadsMatchesSingleReadsAcrossWholeSamplesAndTheRingEdge)
+{
+    DelayLine line;
+    line.prepare (48000, 0.012f);  // 1024 slots
+    std::mt19937 rng (4);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    for (int n = 0; n < 1500; ++n)
+        line.write (noise (rng));
+
+    // Glides that cross several whole samples in one run (up and down), stand still, and run into
+    // both clamps; 100 reads so the run is taken in more than one piece.
+    struct Glide
+    {
+        float from, step;
+    };
+    for (const auto g : { Glide { 470.3f, 0.37f }, Glide { 500.0f, -0.21f }, Glide { 7.5f, 0.0f }, Glide { 2.0f, -0.05f },
+                          Glide { 1010.0f, 0.3f }, Glide { 300.0f, 0.004f } })
+        for (std::uint64_t first : { std::uint64_t { 1500 }, std::uint64_t { 1024 + 1000 }, std::uint64_t { 5 } })
+        {
+            float delays[100], run[100];
+            for (int j = 0; j < 100; ++j)
+                delays[j] = g.from + g.step * static_cast<float> (j);
+            line.readRun (delays, first, run, 100);
+            for (int j = 0; j < 100; ++j)
+            {
+                DelayLine probe = line;
+                probe.writeIndex = (first + static_cast<std::uint64_t> (j)) & probe.mask;
+                ASSERT_EQ (run[j], probe.read (delays[j])) << g.from << " from " << first << " + " << j;
+            }
+        }
+
+    DelayLine unprepared;
+    const float delays[2] = { 1.0f, 2.0f };
+    float run[2] = { 1, 1 };
+    unprepared.readRun (delays, 0, run, 2);
+    EXPECT_EQ (run[0], 0.0f);
+    EXPECT_EQ (run[1], 0.0f);
+}
+
 TEST (DelayLine, runOfReadsOnAnUnpreparedLineIsSilent)
 {
     DelayLine line;
