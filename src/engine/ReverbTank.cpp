@@ -86,19 +86,47 @@ struct ReadPoints
 
 using Neighbours = ReverbTank::Neighbours;
 
-// Ring positions of the four Hermite neighbours of each line's read point. The 16 rings of a set
-// share one length and one write position (prepared together, written together every sample),
-// so one vector computation serves all of them. Rings are at most 2^24 long: 32 bits suffice.
+// The 16 rings of a set share one length and one write position (prepared together, written
+// together every sample). For the length of a run they are plain pointers with that one position,
+// which goes back to the DelayLines at the end. Rings are at most 2^24 long: 32 bits suffice.
+struct RingSet
+{
+    template <typename Rings, typename RingOf>
+    RingSet (Rings& rings, RingOf ringOf) noexcept
+        : mask (static_cast<std::uint32_t> (ringOf (rings[0]).mask)),
+          write (static_cast<std::uint32_t> (ringOf (rings[0]).writeIndex))
+    {
+        for (int i = 0; i < numLines; ++i)
+            data[static_cast<std::size_t> (i)] = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
+    }
+
+    template <typename Rings, typename RingOf>
+    void giveBack (Rings& rings, RingOf ringOf) const noexcept
+    {
+        for (auto& ring : rings)
+            ringOf (ring).writeIndex = write;
+    }
+
+    std::array<float*, numLines> data {};
+    std::uint32_t mask;
+    std::uint32_t write;
+};
+
+constexpr auto plainLine = [] (auto& line) -> auto& { return line; };
+constexpr auto allpassLine = [] (auto& allpass) -> auto& { return allpass.line; };
+
+// Ring positions of the four Hermite neighbours of each line's read point; one vector
+// computation serves all sixteen rings.
 struct NeighbourIndices
 {
     alignas (32) std::array<std::uint32_t, numLines> xm1, x0, x1, x2;
 };
 
-VANTREL_FORCE_INLINE void neighbourIndices (const DelayLine& anyLine, const std::array<std::int32_t, numLines>& whole,
+VANTREL_FORCE_INLINE void neighbourIndices (const RingSet& set, const std::array<std::int32_t, numLines>& whole,
                                            NeighbourIndices& r) noexcept
 {
-    const auto w = static_cast<std::uint32_t> (anyLine.writeIndex);
-    const auto m = static_cast<std::uint32_t> (anyLine.mask);
+    const std::uint32_t w = set.write;
+    const std::uint32_t m = set.mask;
     for (int i = 0; i < numLines; ++i)
     {
         const std::uint32_t base = w - static_cast<std::uint32_t> (whole[i]);
@@ -110,13 +138,12 @@ VANTREL_FORCE_INLINE void neighbourIndices (const DelayLine& anyLine, const std:
 }
 
 // The only scalar part of a read: sixteen separate rings.
-template <typename Rings, typename RingOf>
-VANTREL_FORCE_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const NeighbourIndices& r, Neighbours& n) noexcept
+VANTREL_FORCE_INLINE void fetchNeighbours (const RingSet& set, const NeighbourIndices& r, Neighbours& n) noexcept
 {
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
     {
-        const float* data = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
+        const float* data = set.data[static_cast<std::size_t> (i)];
         n.xm1[i] = data[r.xm1[i]];
         n.x0[i] = data[r.x0[i]];
         n.x1[i] = data[r.x1[i]];
@@ -125,57 +152,46 @@ VANTREL_FORCE_INLINE void fetchNeighbours (Rings& rings, RingOf ringOf, const Ne
 }
 
 // DelayLine::write for all sixteen rings of a set at their shared write position.
-template <typename Rings, typename RingOf>
-VANTREL_FORCE_INLINE void writeAll (Rings& rings, RingOf ringOf, const LineArray& values) noexcept
+VANTREL_FORCE_INLINE void writeAll (RingSet& set, const LineArray& values) noexcept
 {
-    const std::uint64_t w = ringOf (rings[0]).writeIndex;
-    const std::uint64_t next = (w + 1) & ringOf (rings[0]).mask;
+    const std::uint32_t w = set.write;
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
-    {
-        DelayLine& line = ringOf (rings[static_cast<std::size_t> (i)]);
-        line.buffer[static_cast<std::size_t> (w)] = values[i];
-        line.writeIndex = next;
-    }
+        set.data[static_cast<std::size_t> (i)][w] = values[i];
+    set.write = (w + 1u) & set.mask;
 }
 
-// The read points moved on with the write position since the last sample, so each line's
-// neighbours move one place and only the newest is fetched. A delay of at least one sample keeps
-// the slot written since then out of the window.
-template <typename Rings, typename RingOf>
-VANTREL_FORCE_INLINE void slideNeighbours (Rings& rings, RingOf ringOf, const std::array<std::int32_t, numLines>& whole,
-                                          Neighbours& n) noexcept
+// The newest point of each line's window. The read points moved on with the write position
+// since the last sample, so the other three are the window's newest three; a delay of at least one
+// sample keeps the slot written since then out of it.
+VANTREL_FORCE_INLINE void fetchNewest (const RingSet& set, const std::array<std::int32_t, numLines>& whole, LineArray& newest) noexcept
 {
-    for (int i = 0; i < numLines; ++i)
-    {
-        n.x2[i] = n.x1[i];
-        n.x1[i] = n.x0[i];
-        n.x0[i] = n.xm1[i];
-    }
-    const auto w = static_cast<std::uint32_t> (ringOf (rings[0]).writeIndex);
-    const auto m = static_cast<std::uint32_t> (ringOf (rings[0]).mask);
+    const std::uint32_t w = set.write;
+    const std::uint32_t m = set.mask;
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
-    {
-        const float* data = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
-        n.xm1[i] = data[(w - static_cast<std::uint32_t> (whole[i])) & m];
-    }
+        newest[i] = set.data[static_cast<std::size_t> (i)][(w - static_cast<std::uint32_t> (whole[i])) & m];
 }
 
-constexpr auto plainLine = [] (auto& line) -> auto& { return line; };
-constexpr auto allpassLine = [] (auto& allpass) -> auto& { return allpass.line; };
-
-// Same formula and order of operations as DelayLine::read, sixteen lines at once.
-VANTREL_FORCE_INLINE void hermite (const Neighbours& n, const LineArray& t, LineArray& out) noexcept
+// Same formula and order of operations as DelayLine::read, sixteen lines at once, from the four
+// points newest first. The points are kept in `window` for the next sample, in the same vector
+// pass: copied separately they would be stored in halves and reloaded whole, which stalls.
+VANTREL_FORCE_INLINE void hermite (const LineArray& xm1, const LineArray& x0, const LineArray& x1, const LineArray& x2,
+                                  const LineArray& t, LineArray& out, Neighbours& window) noexcept
 {
     for (int i = 0; i < numLines; ++i)
     {
-        const float c = (n.x1[i] - n.xm1[i]) * 0.5f;
-        const float v = n.x0[i] - n.x1[i];
+        const float pm1 = xm1[i], p0 = x0[i], p1 = x1[i], p2 = x2[i];
+        const float c = (p1 - pm1) * 0.5f;
+        const float v = p0 - p1;
         const float s = c + v;
-        const float a = s + v + (n.x2[i] - n.x0[i]) * 0.5f;
+        const float a = s + v + (p2 - p0) * 0.5f;
         const float b = s + a;
-        out[i] = ((a * t[i] - b) * t[i] + c) * t[i] + n.x0[i];
+        out[i] = ((a * t[i] - b) * t[i] + c) * t[i] + p0;
+        window.xm1[i] = pm1;
+        window.x0[i] = p0;
+        window.x1[i] = p1;
+        window.x2[i] = p2;
     }
 }
 
@@ -196,7 +212,7 @@ VANTREL_FORCE_INLINE float sum16 (LineArray& p) noexcept
     return p[0];
 }
 
-VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
     tank.lfo.advance();
     const float sz = tank.size.next();
@@ -223,17 +239,21 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
     for (int i = 0; i < numLines; ++i)
         moved |= static_cast<int> (lineRead.whole[i] != tank.windowWhole[i]) | static_cast<int> (lineRead.whole[i] < 1);
     NeighbourIndices at;
+    Neighbours n;
+    alignas (32) LineArray x;
+    auto& lineWindow = tank.lineWindow;
     if (moved == 0 && tank.windowsValid)
-        slideNeighbours (tank.lines, plainLine, lineRead.whole, tank.lineWindow);
+    {
+        fetchNewest (lines, lineRead.whole, n.xm1);
+        hermite (n.xm1, lineWindow.xm1, lineWindow.x0, lineWindow.x1, lineRead.fraction, x, lineWindow);
+    }
     else
     {
-        neighbourIndices (tank.lines[0], lineRead.whole, at);
-        fetchNeighbours (tank.lines, plainLine, at, tank.lineWindow);
+        neighbourIndices (lines, lineRead.whole, at);
+        fetchNeighbours (lines, at, n);
+        hermite (n.xm1, n.x0, n.x1, n.x2, lineRead.fraction, x, lineWindow);
         tank.windowWhole = lineRead.whole;
     }
-
-    alignas (32) LineArray x;
-    hermite (tank.lineWindow, lineRead.fraction, x);
 
     // Lossy path: damping, decay gain, then the decay-tone bands.
     auto& d = tank.damping;
@@ -267,17 +287,20 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
         w[i] = lossy[i] + (x[i] - lossy[i]) * F;
 
     // Line allpasses, read before write.
+    alignas (32) LineArray delayed;
+    auto& allpassWindow = tank.allpassWindow;
     if (tank.windowsValid && tank.allpassesSlide)
-        slideNeighbours (tank.lineAllpasses, allpassLine, tank.allpassWhole, tank.allpassWindow);
+    {
+        fetchNewest (allpasses, tank.allpassWhole, n.xm1);
+        hermite (n.xm1, allpassWindow.xm1, allpassWindow.x0, allpassWindow.x1, tank.allpassFraction, delayed, allpassWindow);
+    }
     else
     {
-        neighbourIndices (tank.lineAllpasses[0].line, tank.allpassWhole, at);
-        fetchNeighbours (tank.lineAllpasses, allpassLine, at, tank.allpassWindow);
+        neighbourIndices (allpasses, tank.allpassWhole, at);
+        fetchNeighbours (allpasses, at, n);
+        hermite (n.xm1, n.x0, n.x1, n.x2, tank.allpassFraction, delayed, allpassWindow);
     }
     tank.windowsValid = true;
-
-    alignas (32) LineArray delayed;
-    hermite (tank.allpassWindow, tank.allpassFraction, delayed);
 
     const float g = tank.lineAllpasses[0].coefficient;  // one coefficient per style, shared by all lines
     alignas (32) LineArray y, fed;
@@ -286,7 +309,7 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
         fed[i] = w[i] + g * delayed[i];
         y[i] = delayed[i] - g * fed[i];
     }
-    writeAll (tank.lineAllpasses, allpassLine, fed);
+    writeAll (allpasses, fed);
 
     alignas (32) LineArray feedback = y;
     tankmatrix::mixFeedback (feedback);
@@ -310,7 +333,7 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
         }
     }
 
-    writeAll (tank.lines, plainLine, next);
+    writeAll (lines, next);
 
     const float scale = 0.70710677f * tank.outputNorm.next();
     alignas (32) LineArray left, right;
@@ -325,32 +348,40 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, float inLeft, float i
 
 // The sample kernel stays a function of its own: inlined into a sample loop, the compiler unrolls
 // its 16-line loops before vectorising them and the code gets much longer.
-VANTREL_NO_INLINE void samplePortable (ReverbTank& tank, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+VANTREL_NO_INLINE void samplePortable (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft, float inRight,
+                                       float& outLeft, float& outRight) noexcept
 {
-    processSample (tank, inLeft, inRight, outLeft, outRight);
-}
-
-void processPortable (ReverbTank& tank, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                      int numSamples) noexcept
-{
-    for (int j = 0; j < numSamples; ++j)
-        samplePortable (tank, inLeft[j], inRight[j], outLeft[j], outRight[j]);
+    processSample (tank, lines, allpasses, inLeft, inRight, outLeft, outRight);
 }
 
 #if VANTREL_TANK_WIDE_PATH
-VANTREL_NO_INLINE VANTREL_TANK_WIDE_TARGET void sampleWide (ReverbTank& tank, float inLeft, float inRight, float& outLeft,
-                                                            float& outRight) noexcept
+VANTREL_NO_INLINE VANTREL_TANK_WIDE_TARGET void sampleWide (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft,
+                                                            float inRight, float& outLeft, float& outRight) noexcept
 {
-    processSample (tank, inLeft, inRight, outLeft, outRight);
-}
-
-VANTREL_TANK_WIDE_TARGET void processWide (ReverbTank& tank, const float* inLeft, const float* inRight, float* outLeft,
-                                           float* outRight, int numSamples) noexcept
-{
-    for (int j = 0; j < numSamples; ++j)
-        sampleWide (tank, inLeft[j], inRight[j], outLeft[j], outRight[j]);
+    processSample (tank, lines, allpasses, inLeft, inRight, outLeft, outRight);
 }
 #endif
+
+void processRun (ReverbTank& tank, const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                 int numSamples) noexcept
+{
+    RingSet lines (tank.lines, plainLine);
+    RingSet allpasses (tank.lineAllpasses, allpassLine);
+#if VANTREL_TANK_WIDE_PATH
+    if (tank.useWideVectors)
+    {
+        for (int j = 0; j < numSamples; ++j)
+            sampleWide (tank, lines, allpasses, inLeft[j], inRight[j], outLeft[j], outRight[j]);
+    }
+    else
+#endif
+    {
+        for (int j = 0; j < numSamples; ++j)
+            samplePortable (tank, lines, allpasses, inLeft[j], inRight[j], outLeft[j], outRight[j]);
+    }
+    lines.giveBack (tank.lines, plainLine);
+    allpasses.giveBack (tank.lineAllpasses, allpassLine);
+}
 } // namespace
 
 bool ReverbTank::wideVectorsAvailable() noexcept
@@ -619,14 +650,7 @@ void ReverbTank::process (const float* inLeft, const float* inRight, float* outL
         std::fill_n (outRight, std::max (numSamples, 0), 0.0f);
         return;
     }
-#if VANTREL_TANK_WIDE_PATH
-    if (useWideVectors)
-    {
-        processWide (*this, inLeft, inRight, outLeft, outRight, numSamples);
-        return;
-    }
-#endif
-    processPortable (*this, inLeft, inRight, outLeft, outRight, numSamples);
+    processRun (*this, inLeft, inRight, outLeft, outRight, numSamples);
 }
 
 } // namespace vantrel
