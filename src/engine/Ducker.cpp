@@ -73,4 +73,18 @@ void Ducker::setParameters (int newMode, float thresholdDb, float attackScale, f
     amount.target = newAmount * settings.amountScale;
 }
 
+void Ducker::process (const float* keyLeft, const float* keyRight, float* gains, int numSamples) noexcept
+{
+    // With no depth the gain is exactly 1 (r is finite); the envelope still follows the key.
+    if (amount.current == 0.0f && amount.target == 0.0f)
+    {
+        for (int j = 0; j < numSamples; ++j)
+            follow (keyLeft[j], keyRight[j]);
+        std::fill_n (gains, numSamples, 1.0f);
+        return;
+    }
+    for (int j = 0; j < numSamples; ++j)
+        gains[j] = process (keyLeft[j], keyRight[j]);
+}
+
 } // namespace vantrel

@@ -24,6 +24,36 @@ public:
     // Per sample: the gain for the wet signal.
     float process (float keyLeft, float keyRight) noexcept
     {
+        const float r = follow (keyLeft, keyRight);
+        const float a = amount.next();
+        float gain = 1.0f - a * r / (r + 1.0f);
+        if (square)
+            gain *= gain;
+        return gain;
+    }
+
+    // The gains for a run of key samples, as process gives them one by one.
+    void process (const float* keyLeft, const float* keyRight, float* gains, int numSamples) noexcept;
+
+    int mode = 1;
+    OnePoleSmoother amount;
+    float envelope = 0.0f;
+    float slowEnvelope = 0.0f;
+    float attackCoefficient = 1.0f;
+    float releaseCoefficient = 0.01f;
+    float fastReleaseCoefficient = 0.01f;
+    float slowReleaseCoefficient = 0.01f;
+    float slowCoefficient = 0.001f;
+    int order = 2;
+    bool square = false;
+    float thresholdLinear = 0.1f;
+    float inverseThreshold = 10.0f;
+    float sampleRate = 48000.0f;
+
+private:
+    // Follows the key; returns the envelope over the threshold, raised to the knee's order.
+    float follow (float keyLeft, float keyRight) noexcept
+    {
         const float absLeft = std::fabs (keyLeft), absRight = std::fabs (keyRight);
         float level = absLeft > absRight ? absLeft : absRight;
         level = level > 0.0f ? level : 0.0f;                       // NaN reads as silence
@@ -48,30 +78,9 @@ public:
             r *= r;
         if (order >= 4)
             r *= r;
-
-        const float a = amount.next();
-        float gain = 1.0f - a * r / (r + 1.0f);
-        if (square)
-            gain *= gain;
-        return gain;
+        return r;
     }
 
-    int mode = 1;
-    OnePoleSmoother amount;
-    float envelope = 0.0f;
-    float slowEnvelope = 0.0f;
-    float attackCoefficient = 1.0f;
-    float releaseCoefficient = 0.01f;
-    float fastReleaseCoefficient = 0.01f;
-    float slowReleaseCoefficient = 0.01f;
-    float slowCoefficient = 0.001f;
-    int order = 2;
-    bool square = false;
-    float thresholdLinear = 0.1f;
-    float inverseThreshold = 10.0f;
-    float sampleRate = 48000.0f;
-
-private:
     static constexpr int adaptiveMode = 3;
     static constexpr int pumpMode = 4;
     static constexpr float envelopeFloor = 1.0e-15f;  // ends the decay before it turns denormal

@@ -320,8 +320,7 @@ void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft
             eq.process (wetLeft[j], wetRight[j]);
 
     alignas (32) float duck[maxChunk];
-    for (int j = 0; j < n; ++j)
-        duck[j] = ducker.process (keyLeft[j], keyRight[j]);  // the key may be the dry input: read before overwriting
+    ducker.process (keyLeft, keyRight, duck, n);  // the key may be the dry input: read before overwriting
 
     alignas (32) float dry[maxChunk], wet[maxChunk], output[maxChunk], bypass[maxChunk];
     glide (dryGainSmoother, dry, n);

@@ -191,6 +191,30 @@ TEST (Ducker, zeroAmountGivesExactlyUnityOnceTheDepthHasGlided)
     EXPECT_EQ (run (d, 1.0f, 2.0), 1.0f);
 }
 
+TEST (Ducker, runOfGainsMatchesSampleBySampleGainsWhileTheDepthIsAtRestAndMoving)
+{
+    // Depth at rest at zero (the shortcut), then rising: the envelope kept following the key
+    // meanwhile, so the first ducked samples agree too.
+    for (int mode : { 1, 3 })
+    {
+        auto single = preparedDucker ({ .mode = mode, .amount = 0.0f });
+        auto run = preparedDucker ({ .mode = mode, .amount = 0.0f });
+        float key[64], gains[64];
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 20)
+                for (auto* d : { &single, &run })
+                    d->setParameters (mode, thresholdDb, 1.0f, 1.0f, 0.8f, 0.0f);
+            for (int j = 0; j < 64; ++j)
+                key[j] = (block / 3) % 2 == 0 ? 0.5f * std::sin (0.05f * static_cast<float> (block * 64 + j)) : 0.0f;
+            run.process (key, key, gains, 64);
+            for (int j = 0; j < 64; ++j)
+                ASSERT_EQ (gains[j], single.process (key[j], key[j])) << "mode " << mode << ", block " << block << " + " << j;
+        }
+        EXPECT_EQ (run.envelope, single.envelope);
+    }
+}
+
 TEST (Ducker, softModeNeverDucksBelow15Percent)
 {
     auto d = preparedDucker ({ .mode = 0 });
