@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ForceInline.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -83,7 +85,7 @@ public:
     // out[j] = what read (delay) returns while writeIndex is firstWriteIndex + j: a run of reads at
     // one delay, vectorised because the weights stay fixed and the points are contiguous. The
     // caller makes sure the samples the run needs are already in the ring.
-    void readRun (float delay, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
+    VANTREL_FORCE_INLINE void readRun (float delay, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
     {
         if (buffer.empty()) [[unlikely]]
         {
@@ -118,7 +120,7 @@ public:
     // out[j] = what read (delays[j]) returns while writeIndex is firstWriteIndex + j: a run of reads
     // whose delay glides. While the integer part of the delay holds still, as it does for most runs
     // of a slow glide, the points are contiguous and only the weights change, which vectorises.
-    void readRun (const float* delays, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
+    VANTREL_FORCE_INLINE void readRun (const float* delays, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
     {
         if (buffer.empty()) [[unlikely]]
         {
@@ -181,7 +183,7 @@ public:
 
 private:
     // From x0 (t = 0) to x1 (t = 1) on the cubic through xm1 (newer), x0, x1 and x2 (older).
-    static float hermite (float xm1, float x0, float x1, float x2, float t) noexcept
+    VANTREL_FORCE_INLINE static float hermite (float xm1, float x0, float x1, float x2, float t) noexcept
     {
         const float c = (x1 - xm1) * 0.5f;
         const float v = x0 - x1;

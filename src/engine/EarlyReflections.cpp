@@ -5,6 +5,74 @@
 
 namespace vantrel
 {
+namespace
+{
+constexpr int maxTapChunk = 64;
+using Taps = EarlyReflections::Tap[EarlyReflections::numTaps];
+
+// Adds each tap's echo of a run to sum; each read of the run follows its own sample's write.
+VANTREL_FORCE_INLINE void addTaps (const DelayLine& line, const Taps& taps, std::uint64_t firstWriteIndex,
+                                  float samplesPerMs, float* sum, int numSamples) noexcept
+{
+    float tap[maxTapChunk];
+    for (const auto& t : taps)
+    {
+        line.readRun (t.ms * samplesPerMs, firstWriteIndex + 1, tap, numSamples);
+        for (int j = 0; j < numSamples; ++j)
+            sum[j] += t.gain * tap[j];
+    }
+}
+
+// The same while the room size glides: every sample of the run has its own spacing.
+VANTREL_FORCE_INLINE void addGlidingTaps (const DelayLine& line, const Taps& taps, std::uint64_t firstWriteIndex,
+                                         const float* samplesPerMs, float* sum, int numSamples) noexcept
+{
+    float delays[maxTapChunk], tap[maxTapChunk];
+    for (const auto& t : taps)
+    {
+        for (int j = 0; j < numSamples; ++j)
+            delays[j] = t.ms * samplesPerMs[j];
+        line.readRun (delays, firstWriteIndex + 1, tap, numSamples);
+        for (int j = 0; j < numSamples; ++j)
+            sum[j] += t.gain * tap[j];
+    }
+}
+
+struct TapRun
+{
+    const DelayLine& line;
+    const Taps& taps;
+    std::uint64_t firstWriteIndex;
+    float* sum;
+};
+
+VANTREL_FORCE_INLINE void addBothSides (const TapRun& left, const TapRun& right, const float* samplesPerMs, bool steady,
+                                       int numSamples) noexcept
+{
+    for (const auto* side : { &left, &right })
+    {
+        if (steady)
+            addTaps (side->line, side->taps, side->firstWriteIndex, samplesPerMs[numSamples - 1], side->sum, numSamples);
+        else
+            addGlidingTaps (side->line, side->taps, side->firstWriteIndex, samplesPerMs, side->sum, numSamples);
+    }
+}
+
+void addBothSidesPortable (const TapRun& left, const TapRun& right, const float* samplesPerMs, bool steady,
+                           int numSamples) noexcept
+{
+    addBothSides (left, right, samplesPerMs, steady, numSamples);
+}
+
+#if VANTREL_WIDE_PATH
+VANTREL_WIDE_TARGET void addBothSidesWide (const TapRun& left, const TapRun& right, const float* samplesPerMs, bool steady,
+                                           int numSamples) noexcept
+{
+    addBothSides (left, right, samplesPerMs, steady, numSamples);
+}
+#endif
+} // namespace
+
 
 void EarlyReflections::prepare (double newSampleRate)
 {
@@ -71,47 +139,17 @@ void EarlyReflections::processChunk (const float* inLeft, const float* inRight, 
     right.writeRun (inRight, numSamples);
 
     float sumLeft[maxChunk] {}, sumRight[maxChunk] {};
-    if (steady)
-    {
-        addTaps (left, leftTaps, firstLeft, samplesPerMs[numSamples - 1], sumLeft, numSamples);
-        addTaps (right, rightTaps, firstRight, samplesPerMs[numSamples - 1], sumRight, numSamples);
-    }
+    const TapRun leftRun { left, leftTaps, firstLeft, sumLeft }, rightRun { right, rightTaps, firstRight, sumRight };
+#if VANTREL_WIDE_PATH
+    if (useWideVectors)
+        addBothSidesWide (leftRun, rightRun, samplesPerMs, steady, numSamples);
     else
-    {
-        addGlidingTaps (left, leftTaps, firstLeft, samplesPerMs, sumLeft, numSamples);
-        addGlidingTaps (right, rightTaps, firstRight, samplesPerMs, sumRight, numSamples);
-    }
+#endif
+        addBothSidesPortable (leftRun, rightRun, samplesPerMs, steady, numSamples);
     for (int j = 0; j < numSamples; ++j)
     {
         outLeft[j] = outputScale * sumLeft[j];
         outRight[j] = outputScale * sumRight[j];
-    }
-}
-
-void EarlyReflections::addTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
-                                float samplesPerMs, float* sum, int numSamples) noexcept
-{
-    float tap[maxChunk];
-    for (const auto& t : taps)
-    {
-        // Each read of the run follows its own sample's write.
-        line.readRun (t.ms * samplesPerMs, firstWriteIndex + 1, tap, numSamples);
-        for (int j = 0; j < numSamples; ++j)
-            sum[j] += t.gain * tap[j];
-    }
-}
-
-void EarlyReflections::addGlidingTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
-                                       const float* samplesPerMs, float* sum, int numSamples) noexcept
-{
-    float delays[maxChunk], tap[maxChunk];
-    for (const auto& t : taps)
-    {
-        for (int j = 0; j < numSamples; ++j)
-            delays[j] = t.ms * samplesPerMs[j];
-        line.readRun (delays, firstWriteIndex + 1, tap, numSamples);
-        for (int j = 0; j < numSamples; ++j)
-            sum[j] += t.gain * tap[j];
     }
 }
 

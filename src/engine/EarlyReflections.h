@@ -2,6 +2,7 @@
 
 #include "DelayLine.h"
 #include "OnePoleSmoother.h"
+#include "WideVectors.h"
 
 #include <cstdint>
 
@@ -47,12 +48,16 @@ public:
     OnePoleSmoother size;
     float sampleRate = 48000.0f;
 
-private:
+    // Picks the wide path where available; tests switch it off to compare with the portable one.
+    bool useWideVectors = wideVectorsSupported();
+
     struct Tap
     {
         float ms;    // at size 1
         float gain;
     };
+
+private:
 
     static constexpr float ringSeconds = 0.2f;     // longest tap (112.61 ms) at size 1.5 is 169 ms
     static constexpr float sizeSmoothingSeconds = 0.1f;
@@ -60,11 +65,6 @@ private:
     static constexpr int maxChunk = 64;
 
     void processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
-    static void addTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
-                         float samplesPerMs, float* sum, int numSamples) noexcept;
-    // The same while the room size glides: every sample of the run has its own spacing.
-    static void addGlidingTaps (const DelayLine& line, const Tap (&taps)[numTaps], std::uint64_t firstWriteIndex,
-                                const float* samplesPerMs, float* sum, int numSamples) noexcept;
 
     int chunkLimit = 1;  // longest run whose writes no read of the same run can see
 

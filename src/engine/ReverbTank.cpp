@@ -1,19 +1,11 @@
 #include "ReverbTank.h"
 
 #include "BiquadDesign.h"
+#include "WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
-// The sample loop is compiled twice: for the baseline instruction set and, on x86 with GCC or
-// Clang, for AVX2 (chosen at run time). Elsewhere (MSVC, other processors) only the baseline exists.
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-    #define VANTREL_TANK_WIDE_PATH 1
-    #define VANTREL_TANK_WIDE_TARGET __attribute__ ((target ("avx2")))
-#else
-    #define VANTREL_TANK_WIDE_PATH 0
-    #define VANTREL_TANK_WIDE_TARGET
-#endif
 
 // Scalar loops over the 16 rings run faster fully unrolled; the vectoriser needs no hint.
 #if defined(__GNUC__) || defined(__clang__)
@@ -354,8 +346,8 @@ VANTREL_NO_INLINE void samplePortable (ReverbTank& tank, RingSet& lines, RingSet
     processSample (tank, lines, allpasses, inLeft, inRight, outLeft, outRight);
 }
 
-#if VANTREL_TANK_WIDE_PATH
-VANTREL_NO_INLINE VANTREL_TANK_WIDE_TARGET void sampleWide (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft,
+#if VANTREL_WIDE_PATH
+VANTREL_NO_INLINE VANTREL_WIDE_TARGET void sampleWide (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft,
                                                             float inRight, float& outLeft, float& outRight) noexcept
 {
     processSample (tank, lines, allpasses, inLeft, inRight, outLeft, outRight);
@@ -367,7 +359,7 @@ void processRun (ReverbTank& tank, const float* inLeft, const float* inRight, fl
 {
     RingSet lines (tank.lines, plainLine);
     RingSet allpasses (tank.lineAllpasses, allpassLine);
-#if VANTREL_TANK_WIDE_PATH
+#if VANTREL_WIDE_PATH
     if (tank.useWideVectors)
     {
         for (int j = 0; j < numSamples; ++j)
@@ -386,11 +378,7 @@ void processRun (ReverbTank& tank, const float* inLeft, const float* inRight, fl
 
 bool ReverbTank::wideVectorsAvailable() noexcept
 {
-#if VANTREL_TANK_WIDE_PATH
-    return __builtin_cpu_supports ("avx2");
-#else
-    return false;
-#endif
+    return wideVectorsSupported();
 }
 
 void ReverbTank::prepare (double newSampleRate)

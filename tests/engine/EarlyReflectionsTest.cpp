@@ -204,6 +204,40 @@ INSTANTIATE_TEST_SUITE_P (EarlyReflections, EarlyReflectionBlocks,
                           testing::Values (BlockCase { 48000, 512 }, BlockCase { 44100, 7 }, BlockCase { 96000, 2048 },
                                            BlockCase { 2000, 300 }));
 
+TEST (EarlyReflections, wideAndPortablePathsGiveTheSameSamples)
+{
+    if (! wideVectorsSupported())
+        GTEST_SKIP() << "no wide path on this processor or build";
+
+    EarlyReflections wide, portable;
+    portable.useWideVectors = false;
+    ASSERT_TRUE (wide.useWideVectors);
+    wide.prepare (48000);
+    portable.prepare (48000);
+
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    float inL[64], inR[64], wideL[64], wideR[64], portableL[64], portableR[64];
+    for (int block = 0; block < 1500; ++block)  // 2 s: rests, then glides to a new room
+    {
+        const float space = block < 500 ? 0.35f : 0.9f;
+        wide.setSpace (space);
+        portable.setSpace (space);
+        for (int j = 0; j < 64; ++j)
+        {
+            inL[j] = noise (rng);
+            inR[j] = noise (rng);
+        }
+        wide.process (inL, inR, wideL, wideR, 64);
+        portable.process (inL, inR, portableL, portableR, 64);
+        for (int j = 0; j < 64; ++j)
+        {
+            ASSERT_EQ (wideL[j], portableL[j]) << "block " << block << " + " << j;
+            ASSERT_EQ (wideR[j], portableR[j]) << "block " << block << " + " << j;
+        }
+    }
+}
+
 TEST (EarlyReflections, blockPathOfAnUnpreparedStageOutputsSilence)
 {
     EarlyReflections er;
