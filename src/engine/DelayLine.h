@@ -15,7 +15,10 @@ class DelayLine
 {
 public:
     // Room for maxSeconds of delay plus the Hermite neighbours; the only call that allocates.
-    void prepare (double sampleRate, float maxSeconds)
+    // The ring starts `offset` floats into the buffer: rings written side by side at one position
+    // (the tank's) then fall into different cache sets even where the allocator hands each of
+    // them a page-aligned block, instead of evicting each other every sample.
+    void prepare (double sampleRate, float maxSeconds, int offset = 0)
     {
         double wanted = std::ceil (static_cast<double> (maxSeconds) * sampleRate);
         wanted = wanted > 0.0 ? wanted : 0.0;                          // NaN and negatives give the minimum
@@ -26,7 +29,8 @@ public:
         while (length < needed)
             length <<= 1;
 
-        buffer.assign (static_cast<std::size_t> (length), 0.0f);
+        start = static_cast<std::size_t> (offset > 0 ? offset : 0);
+        buffer.assign (static_cast<std::size_t> (length) + start, 0.0f);
         mask = length - 1;
         writeIndex = 0;
         // Farthest delay whose four read points are all samples still in the ring.
@@ -42,7 +46,7 @@ public:
     {
         if (buffer.empty()) [[unlikely]]
             return;
-        buffer[static_cast<std::size_t> (writeIndex)] = x;
+        buffer[start + static_cast<std::size_t> (writeIndex)] = x;
         writeIndex = (writeIndex + 1) & mask;
     }
 
@@ -55,7 +59,7 @@ public:
         while (remaining > 0)
         {
             const std::uint64_t n = std::min (remaining, mask + 1 - writeIndex);
-            std::copy_n (x, n, buffer.data() + writeIndex);
+            std::copy_n (x, n, data() + writeIndex);
             x += n;
             remaining -= n;
             writeIndex = (writeIndex + n) & mask;
@@ -76,7 +80,7 @@ public:
         const auto whole = static_cast<std::int32_t> (delay);
         const float t = delay - static_cast<float> (whole);
         const auto i = static_cast<std::uint64_t> (whole);
-        const float* data = buffer.data();
+        const float* data = this->data();
         const std::uint64_t w = writeIndex;
 
         return hermite (data[(w - i) & mask], data[(w - 1 - i) & mask], data[(w - 2 - i) & mask], data[(w - 3 - i) & mask], t);
@@ -97,7 +101,7 @@ public:
         delay = delay < maxDelay ? delay : maxDelay;
         const auto whole = static_cast<std::int32_t> (delay);
         const float t = delay - static_cast<float> (whole);
-        const float* data = buffer.data();
+        const float* data = this->data();
 
         // Slot of the oldest point (x2) for the first read; each later read moves one slot on.
         const std::uint64_t first = (firstWriteIndex - static_cast<std::uint64_t> (whole) - 3) & mask;
@@ -146,7 +150,7 @@ public:
                 t[j] = d - static_cast<float> (whole[j]);
             }
             // Split into stretches where the integer part holds still; each reads contiguous points.
-            const float* data = buffer.data();
+            const float* data = this->data();
             for (int a = 0; a < n;)
             {
                 int b = a + 1;
@@ -175,11 +179,16 @@ public:
         }
     }
 
-    std::size_t size() const noexcept { return buffer.size(); }
+    // The ring's length.
+    std::size_t size() const noexcept { return buffer.empty() ? 0 : static_cast<std::size_t> (mask + 1); }
+
+    float* data() noexcept { return buffer.data() + start; }
+    const float* data() const noexcept { return buffer.data() + start; }
 
     std::vector<float> buffer;
     std::uint64_t mask = 0;
     std::uint64_t writeIndex = 0;
+    std::size_t start = 0;  // where the ring begins in the buffer
 
 private:
     // From x0 (t = 0) to x1 (t = 1) on the cubic through xm1 (newer), x0, x1 and x2 (older).

@@ -89,7 +89,7 @@ struct RingSet
           write (static_cast<std::uint32_t> (ringOf (rings[0]).writeIndex))
     {
         for (int i = 0; i < numLines; ++i)
-            data[static_cast<std::size_t> (i)] = ringOf (rings[static_cast<std::size_t> (i)]).buffer.data();
+            data[static_cast<std::size_t> (i)] = ringOf (rings[static_cast<std::size_t> (i)]).data();
     }
 
     template <typename Rings, typename RingOf>
@@ -385,15 +385,16 @@ void ReverbTank::prepare (double newSampleRate)
 {
     sampleRate = static_cast<float> (newSampleRate);
 
-    for (auto& line : lines)
-        line.prepare (newSampleRate, lineRingSeconds);
+    // One cache line apart, lines and allpasses half a line from each other.
+    for (int i = 0; i < numLines; ++i)
+        lines[i].prepare (newSampleRate, lineRingSeconds, 16 * i);
 
     damping.sampleRate = sampleRate;
 
     const float allpassCoefficient = styles[static_cast<std::size_t> (algorithm)].allpassCoefficient;
     for (int i = 0; i < numLines; ++i)
     {
-        lineAllpasses[i].line.prepare (newSampleRate, allpassRingSeconds);
+        lineAllpasses[i].line.prepare (newSampleRate, allpassRingSeconds, 16 * i + 8);
         lineAllpasses[i].coefficient = allpassCoefficient;
         allpassDelays[i] = allpassMs[i] * 0.001f * sampleRate;
         allpassWhole[i] = static_cast<std::int32_t> (allpassDelays[i]);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <random>
 #include <vector>
@@ -213,6 +215,42 @@ TEST (DelayLine, glidingRunOfReadsMatchesSingleReadsAcrossWholeSamplesAndTheRing
     unprepared.readRun (delays, 0, run, 2);
     EXPECT_EQ (run[0], 0.0f);
     EXPECT_EQ (run[1], 0.0f);
+}
+
+TEST (DelayLine, ringStartingFurtherIntoItsBufferBehavesTheSame)
+{
+    DelayLine front, later;
+    front.prepare (48000, 0.012f);
+    later.prepare (48000, 0.012f, 24);
+    ASSERT_EQ (later.size(), front.size());
+    ASSERT_EQ (later.data(), later.buffer.data() + 24);
+
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> run (700);
+    for (int pass = 0; pass < 3; ++pass)  // past the end of the ring and round again
+    {
+        for (auto& x : run)
+            x = noise (rng);
+        for (int n = 0; n < 300; ++n)
+        {
+            front.write (run[static_cast<std::size_t> (n)]);
+            later.write (run[static_cast<std::size_t> (n)]);
+        }
+        front.writeRun (run.data() + 300, 400);
+        later.writeRun (run.data() + 300, 400);
+        for (float delay : { 0.0f, 3.5f, 511.25f, 1019.9f })
+        {
+            ASSERT_EQ (later.read (delay), front.read (delay)) << delay;
+            float a[16], b[16];
+            front.readRun (delay, front.writeIndex - 16, a, 16);
+            later.readRun (delay, later.writeIndex - 16, b, 16);
+            for (int j = 0; j < 16; ++j)
+                ASSERT_EQ (b[j], a[j]) << delay << " + " << j;
+        }
+    }
+    EXPECT_TRUE (std::all_of (later.buffer.begin(), later.buffer.begin() + 24, [] (float x) { return x == 0.0f; }))
+        << "nothing lands in front of the ring";
 }
 
 TEST (DelayLine, runOfReadsOnAnUnpreparedLineIsSilent)
