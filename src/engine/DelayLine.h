@@ -124,7 +124,8 @@ public:
     // out[j] = what read (delays[j]) returns while writeIndex is firstWriteIndex + j: a run of reads
     // whose delay glides. While the integer part of the delay holds still, as it does for most runs
     // of a slow glide, the points are contiguous and only the weights change, which vectorises.
-    VANTREL_FORCE_INLINE void readRun (const float* delays, std::uint64_t firstWriteIndex, float* out, int numSamples) const noexcept
+    VANTREL_FORCE_INLINE void readRun (const float* delays, std::uint64_t firstWriteIndex, float* out,
+                                       int numSamples) const noexcept
     {
         if (buffer.empty()) [[unlikely]]
         {

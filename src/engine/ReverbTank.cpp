@@ -156,7 +156,8 @@ VANTREL_FORCE_INLINE void writeAll (RingSet& set, const LineArray& values) noexc
 // The newest point of each line's window. The read points moved on with the write position
 // since the last sample, so the other three are the window's newest three; a delay of at least one
 // sample keeps the slot written since then out of it.
-VANTREL_FORCE_INLINE void fetchNewest (const RingSet& set, const std::array<std::int32_t, numLines>& whole, LineArray& newest) noexcept
+VANTREL_FORCE_INLINE void fetchNewest (const RingSet& set, const std::array<std::int32_t, numLines>& whole,
+                                      LineArray& newest) noexcept
 {
     const std::uint32_t w = set.write;
     const std::uint32_t m = set.mask;
@@ -204,7 +205,8 @@ VANTREL_FORCE_INLINE float sum16 (LineArray& p) noexcept
     return p[0];
 }
 
-VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, RingSet& lines, RingSet& allpasses, float inLeft, float inRight,
+                                        float& outLeft, float& outRight) noexcept
 {
     tank.lfo.advance();
     const float sz = tank.size.next();
@@ -631,7 +633,8 @@ void ReverbTank::process (float inLeft, float inRight, float& outLeft, float& ou
     process (&inLeft, &inRight, &outLeft, &outRight, 1);
 }
 
-void ReverbTank::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
+void ReverbTank::process (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                          int numSamples) noexcept
 {
     if (! prepared) [[unlikely]]
     {
