@@ -127,12 +127,17 @@ void EarlyReflections::processChunk (const float* inLeft, const float* inRight, 
         return;
     }
 
-    // The size only ever moves towards its target, so equal first and last values mean it held still.
+    // A step that leaves the size where it was (at its target, or stalled a rounding step short of
+    // it) leaves it there for the whole run: each step is the same computation on the same values.
     const float before = size.current;
     float samplesPerMs[maxChunk];
-    for (int j = 0; j < numSamples; ++j)
-        samplesPerMs[j] = size.next() * 0.001f * sampleRate;
+    samplesPerMs[0] = size.next() * 0.001f * sampleRate;
     const bool steady = before == size.current || numSamples == 1;
+    if (steady)
+        std::fill_n (samplesPerMs + 1, numSamples - 1, samplesPerMs[0]);
+    else
+        for (int j = 1; j < numSamples; ++j)
+            samplesPerMs[j] = size.next() * 0.001f * sampleRate;
 
     const std::uint64_t firstLeft = left.writeIndex, firstRight = right.writeIndex;
     left.writeRun (inLeft, numSamples);
