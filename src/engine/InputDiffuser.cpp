@@ -4,6 +4,43 @@
 
 namespace vantrel
 {
+namespace
+{
+constexpr int maxRun = 64;
+using Stages = std::array<AllpassDelay, InputDiffuser::numStages>;
+using Delays = std::array<float, InputDiffuser::numStages>;
+
+// One run through every stage, in place.
+VANTREL_FORCE_INLINE void diffuse (Stages& stages, const Delays& delays, float* x, int n) noexcept
+{
+    float read[maxRun], written[maxRun];
+    for (int i = 0; i < InputDiffuser::numStages; ++i)
+    {
+        auto& stage = stages[static_cast<std::size_t> (i)];
+        const float g = stage.coefficient;
+        stage.line.readRun (delays[static_cast<std::size_t> (i)], stage.line.writeIndex, read, n);
+        for (int j = 0; j < n; ++j)
+        {
+            written[j] = x[j] + g * read[j];
+            x[j] = read[j] - g * written[j];
+        }
+        stage.line.writeRun (written, n);
+    }
+}
+
+void diffusePortable (Stages& stages, const Delays& delays, float* x, int n) noexcept
+{
+    diffuse (stages, delays, x, n);
+}
+
+#if VANTREL_WIDE_PATH
+VANTREL_WIDE_TARGET void diffuseWide (Stages& stages, const Delays& delays, float* x, int n) noexcept
+{
+    diffuse (stages, delays, x, n);
+}
+#endif
+} // namespace
+
 
 void InputDiffuser::prepare (double sampleRate)
 {
@@ -49,25 +86,18 @@ void InputDiffuser::process (const float* in, float* out, int numSamples) noexce
         return;
     }
 
-    float read[maxChunk], written[maxChunk];
     for (int done = 0; done < numSamples;)
     {
         const int n = std::min (numSamples - done, chunkLimit);
         float* x = out + done;
         if (in + done != x)
             std::copy_n (in + done, n, x);
-        for (int i = 0; i < numStages; ++i)
-        {
-            auto& stage = stages[i];
-            const float g = stage.coefficient;
-            stage.line.readRun (delays[i], stage.line.writeIndex, read, n);
-            for (int j = 0; j < n; ++j)
-            {
-                written[j] = x[j] + g * read[j];
-                x[j] = read[j] - g * written[j];
-            }
-            stage.line.writeRun (written, n);
-        }
+#if VANTREL_WIDE_PATH
+        if (useWideVectors)
+            diffuseWide (stages, delays, x, n);
+        else
+#endif
+            diffusePortable (stages, delays, x, n);
         done += n;
     }
 }

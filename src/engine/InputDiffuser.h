@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AllpassDelay.h"
+#include "WideVectors.h"
 
 #include <array>
 
@@ -34,6 +35,8 @@ public:
 
     std::array<AllpassDelay, numStages> stages;
     std::array<float, numStages> delays {};
+    // Picks the wide path where available; tests switch it off to compare with the portable one.
+    bool useWideVectors = wideVectorsSupported();
 
 private:
     static constexpr int maxChunk = 64;

@@ -169,6 +169,32 @@ INSTANTIATE_TEST_SUITE_P (InputDiffuser, DiffuserBlocks,
                                            DiffuserBlockCase { 96000, 2, 1024 }, DiffuserBlockCase { 2000, 2, 64 },
                                            DiffuserBlockCase { 300, 0, 16 }));
 
+TEST (InputDiffuser, wideAndPortablePathsGiveTheSameSamples)
+{
+    if (! wideVectorsSupported())
+        GTEST_SKIP() << "no wide path on this processor or build";
+
+    for (int algorithm = 0; algorithm < 3; ++algorithm)
+    {
+        auto wide = preparedDiffuser (algorithm, 0.8f, 48000);
+        auto portable = preparedDiffuser (algorithm, 0.8f, 48000);
+        portable.useWideVectors = false;
+        ASSERT_TRUE (wide.useWideVectors);
+
+        std::mt19937 rng (13);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::vector<float> a (512), b (512);
+        for (int block = 0; block < 100; ++block)  // past the end of every ring
+        {
+            for (std::size_t j = 0; j < a.size(); ++j)
+                a[j] = b[j] = noise (rng);
+            wide.process (a.data(), a.data(), 512);
+            portable.process (b.data(), b.data(), 512);
+            ASSERT_EQ (a, b) << "style " << algorithm << ", block " << block;
+        }
+    }
+}
+
 TEST (InputDiffuser, blockPathOfAnUnpreparedDiffuserPassesTheInputThrough)
 {
     InputDiffuser d;
