@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 
 using namespace vantrel;
 using namespace vantrel::testing_support;
@@ -426,6 +427,47 @@ TEST (ReverbTank, wideAndPortablePathsGiveTheSameSamples)
         ASSERT_EQ (wl, pl) << "sample " << i;
         ASSERT_EQ (wr, pr) << "sample " << i;
     }
+}
+
+TEST (ReverbTank, runOfSamplesGivesTheSameSamplesAsOneAtATime)
+{
+    // Runs of every length, while the room, the style (so every delay jumps) and a freeze change,
+    // and across a reset.
+    TankSettings s;
+    ReverbTank single, block;
+    settle (single, s);
+    settle (block, s);
+
+    const auto n = static_cast<std::size_t> (2 * testRate);
+    const auto inL = noise (n, 0.5f, 9), inR = noise (n, 0.5f, 10);
+    std::vector<float> outL (n), outR (n);
+    std::mt19937 rng (3);
+    std::uniform_int_distribution<int> runLength (1, 200);
+    int runs = 0;
+    for (std::size_t at = 0; at < n; ++runs)
+    {
+        s.space = runs % 40 < 20 ? 0.35f : 0.9f;
+        s.style = (runs / 60) % 3;
+        s.freeze = { runs % 90 > 70, false, 0.05f, 0.05f };
+        apply (single, s);
+        apply (block, s);
+        if (runs == 150)
+        {
+            single.reset();
+            block.reset();
+        }
+        const auto m = std::min (static_cast<std::size_t> (runLength (rng)), n - at);
+        block.process (&inL[at], &inR[at], &outL[at], &outR[at], static_cast<int> (m));
+        for (std::size_t j = at; j < at + m; ++j)
+        {
+            float l, r;
+            single.process (inL[j], inR[j], l, r);
+            ASSERT_EQ (outL[j], l) << "sample " << j;
+            ASSERT_EQ (outR[j], r) << "sample " << j;
+        }
+        at += m;
+    }
+    EXPECT_GT (rmsDb (outL, outR, 0, n), -60.0) << "the runs carried sound";
 }
 
 struct DecayCase
