@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 // Scalar loops over the 16 rings run faster fully unrolled; the vectoriser needs no hint.
 #if defined(__GNUC__) || defined(__clang__)
     #define VANTREL_UNROLL_LINES _Pragma ("GCC unroll 16")
@@ -231,7 +230,8 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, RingSet& lines, RingS
     // The delays drift by far less than a sample per sample, so the integer parts rarely move.
     int moved = 0;
     for (int i = 0; i < numLines; ++i)
-        moved |= static_cast<int> (lineRead.whole[i] != tank.windowWhole[i]) | static_cast<int> (lineRead.whole[i] < 1);
+        moved |= static_cast<int> (lineRead.whole[i] != tank.windowWhole[i])
+               | static_cast<int> (lineRead.whole[i] < 1);
     NeighbourIndices at;
     Neighbours n;
     alignas (32) LineArray x;
@@ -286,7 +286,8 @@ VANTREL_FORCE_INLINE void processSample (ReverbTank& tank, RingSet& lines, RingS
     if (tank.windowsValid && tank.allpassesSlide)
     {
         fetchNewest (allpasses, tank.allpassWhole, n.xm1);
-        hermite (n.xm1, allpassWindow.xm1, allpassWindow.x0, allpassWindow.x1, tank.allpassFraction, delayed, allpassWindow);
+        hermite (n.xm1, allpassWindow.xm1, allpassWindow.x0, allpassWindow.x1, tank.allpassFraction, delayed,
+                 allpassWindow);
     }
     else
     {
