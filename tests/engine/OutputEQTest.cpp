@@ -1,5 +1,6 @@
 #include "engine/OutputEQ.h"
 
+#include "BandFixtures.h"
 #include "TankMeasure.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ constexpr double rate = 48000.0;
 
 EQBandSettings band (int type, float hz, float gainDb, int channel = 0, float q = 0.707f)
 {
-    EQBandSettings b;
-    b.type = type;
-    b.frequencyHz = hz;
-    b.gainDb = gainDb;
-    b.channel = channel;
-    b.q = q;
-    return b;
+    return testing_support::eqBand (type, hz, gainDb, q, channel);
 }
 
 struct Output
