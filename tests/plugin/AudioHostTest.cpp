@@ -238,3 +238,39 @@ TEST_F (AudioThroughHost, everyStyleWithEveryBandOnGivesFiniteBoundedOutput)
         EXPECT_LT (out.getMagnitude (0, second), 100.0f) << style;
     }
 }
+
+// With Tail Lock on, a large change hands the room to the second engine and the old tail rings
+// on, so the output differs from the same instance with Tail Lock off; a small change does not.
+// (The exact thresholds are tested on the engine pair, where values are not rounded by a host.)
+TEST_F (AudioThroughHost, onlyLargeChangesHandTheTailOverWhileTailLockIsOn)
+{
+    struct Case { const char* id; const char* from; const char* to; bool handsOff; };
+    const Case cases[] = {
+        { "space", "35", "45", true },        { "space", "35", "40", false },
+        { "preDelay", "10", "35", false },    { "preDelay", "10", "35.5", true },
+        { "decayRate", "100", "170", true },  { "decayRate", "100", "150", false },
+        { "decayRate", "100", "64", false },  { "decayRate", "100", "60", true },
+        { "distance", "25", "56", true },     { "distance", "25", "50", false },
+        { "algorithm", "Modern", "Plate", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + c.from + " -> " + c.to);
+        juce::AudioBuffer<float> outputs[2];
+        for (const bool tailLock : { true, false })
+        {
+            auto instance = loadAnother();
+            setOn (*instance, "tailLock", tailLock ? "1" : "0");
+            setOn (*instance, "wetLevel", "100");
+            setOn (*instance, c.id, c.from);
+            run (*instance, noise (2, second), blockSize);
+            setOn (*instance, c.id, c.to);
+            outputs[tailLock ? 0 : 1] = run (*instance, noise (2, second / 2, 99), blockSize);
+        }
+        const float difference = largestDifference (outputs[0], outputs[1], 2, 0, second / 2);
+        if (c.handsOff)
+            EXPECT_GT (difference, 1e-3f);
+        else
+            EXPECT_LT (difference, 1e-6f);
+    }
+}

@@ -98,3 +98,25 @@ TEST (PluginBundle, moduleInfoCarriesTheIdentity)
     // Built from the manufacturer code "Vntl" and the plug-in code "Vrvb", not a VST2 id.
     EXPECT_TRUE (component["CID"].toString().endsWith ("566E746C56727662")) << component["CID"].toString();
 }
+
+TEST_F (ProcessorThroughHost, aSavedStateRestoresEveryParameterInAFreshInstance)
+{
+    juce::Random random (5);
+    for (auto* p : plugin->getParameters())
+        p->setValueNotifyingHost (random.nextFloat());
+    processOneBlock();
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    juce::String error;
+    auto restored = vantrel::host::loadPlugin (vantrel::host::builtPluginBundle(), sampleRate, blockSize, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    const auto& saved = plugin->getParameters();
+    const auto& loaded = restored->getParameters();
+    ASSERT_EQ (saved.size(), loaded.size());
+    for (int i = 0; i < saved.size(); ++i)
+        EXPECT_EQ (loaded[i]->getText (loaded[i]->getValue(), 64), saved[i]->getText (saved[i]->getValue(), 64))
+            << saved[i]->getName (64);
+}
