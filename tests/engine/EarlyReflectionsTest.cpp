@@ -90,37 +90,35 @@ struct RoomCase
 
 class EarlyReflectionRooms : public testing::TestWithParam<RoomCase> {};
 
-TEST_P (EarlyReflectionRooms, leftImpulseGivesTheFourteenLeftEchoesOnTheLeftOnly)
+// An impulse on one side gives that side's fourteen echoes at their times and gains, nothing else,
+// and leaves the other side silent.
+void expectEchoesOnOneSide (const RoomCase& room, bool left)
 {
-    const auto [space, factor, rate] = GetParam();
-    const auto h = impulseResponse (space, true, rate);
-    for (const auto& tap : leftTable)
+    const auto [space, factor, rate] = room;
+    const auto h = impulseResponse (space, left, rate);
+    const auto& table = left ? leftTable : rightTable;
+    const auto& heard = left ? h.left : h.right;
+    double expectedEnergy = 0.0;
+    for (const auto& tap : table)
     {
         const double position = tap.ms * 0.001 * rate * factor;
-        const auto echo = echoNear (h.left, position);
+        const auto echo = echoNear (heard, position);
         EXPECT_NEAR (echo.gain, 0.22 * tap.gain, 1e-5) << tap.ms;
         EXPECT_NEAR (echo.position, position, 0.01) << tap.ms;
-    }
-    EXPECT_EQ (energy (h.right), 0.0);
-
-    double expectedEnergy = 0.0;
-    for (const auto& tap : leftTable)
         expectedEnergy += 0.22 * 0.22 * tap.gain * tap.gain;
-    EXPECT_LE (energy (h.left), expectedEnergy * 1.0001) << "energy outside the fourteen taps";
+    }
+    EXPECT_EQ (energy (left ? h.right : h.left), 0.0);
+    EXPECT_LE (energy (heard), expectedEnergy * 1.0001) << "energy outside the fourteen taps";
+}
+
+TEST_P (EarlyReflectionRooms, leftImpulseGivesTheFourteenLeftEchoesOnTheLeftOnly)
+{
+    expectEchoesOnOneSide (GetParam(), true);
 }
 
 TEST_P (EarlyReflectionRooms, rightImpulseGivesTheFourteenRightEchoesOnTheRightOnly)
 {
-    const auto [space, factor, rate] = GetParam();
-    const auto h = impulseResponse (space, false, rate);
-    for (const auto& tap : rightTable)
-    {
-        const double position = tap.ms * 0.001 * rate * factor;
-        const auto echo = echoNear (h.right, position);
-        EXPECT_NEAR (echo.gain, 0.22 * tap.gain, 1e-5) << tap.ms;
-        EXPECT_NEAR (echo.position, position, 0.01) << tap.ms;
-    }
-    EXPECT_EQ (energy (h.left), 0.0);
+    expectEchoesOnOneSide (GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P (EarlyReflections, EarlyReflectionRooms,
