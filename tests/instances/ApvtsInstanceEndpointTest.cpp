@@ -1,7 +1,7 @@
 // Remote gestures on a real processor's parameter tree through its endpoint.
 #include "instances/ApvtsInstanceEndpoint.h"
 #include "plugin/VantrelReverbProcessor.h"
-#include "presets/GestureRecorder.h"
+#include "support/GestureRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 21 factory presets applied to a real processor, as the host sees them.
-#include "GestureRecorder.h"
+#include "support/GestureRecorder.h"
 #include "PresetFixture.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempHome.h"
+#include "support/TempHome.h"
 #include "plugin/VantrelReverbProcessor.h"
 #include "presets/PresetStore.h"
 
