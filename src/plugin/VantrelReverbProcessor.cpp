@@ -5,8 +5,28 @@
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace vantrel
 {
+namespace
+{
+// One NaN or infinity from upstream would stay in the feedback loop for good: such samples enter
+// as silence. Tested on the exponent bits, so the loop vectorises and costs next to nothing.
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    constexpr std::uint32_t exponentBits = 0x7f800000u;
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = (std::bit_cast<std::uint32_t> (samples[i]) & exponentBits) == exponentBits ? 0.0f : samples[i];
+}
+
+void silenceNonFinite (juce::AudioBuffer<float>& bus) noexcept
+{
+    for (int channel = 0; channel < bus.getNumChannels(); ++channel)
+        silenceNonFinite (bus.getWritePointer (channel), bus.getNumSamples());
+}
+} // namespace
 
 RawValue bindRawValue (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
 {
@@ -231,11 +251,15 @@ void VantrelReverbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const bool tailLock = tailLockValue.isOn();
     enginePair.setParameters (makeReverbParameters(), tailLock);
 
+    auto main = getBusBuffer (buffer, true, 0);
+    silenceNonFinite (main);
+
     const float* keyLeft = nullptr;
     const float* keyRight = nullptr;
     if (getBusCount (true) > 1)
     {
-        const auto sidechain = getBusBuffer (buffer, true, 1);
+        auto sidechain = getBusBuffer (buffer, true, 1);
+        silenceNonFinite (sidechain);
         if (sidechain.getNumChannels() > 0)
         {
             keyLeft = sidechain.getReadPointer (0);
@@ -243,7 +267,6 @@ void VantrelReverbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         }
     }
 
-    auto main = getBusBuffer (buffer, true, 0);
     if (main.getNumChannels() >= 2)
     {
         auto* left = main.getWritePointer (0);
