@@ -2,11 +2,13 @@
 
 #include "ParameterLayout.h"
 #include "ParameterState.h"
+#include "UntrustedXml.h"
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace vantrel
 {
@@ -25,6 +27,26 @@ void silenceNonFinite (juce::AudioBuffer<float>& bus) noexcept
 {
     for (int channel = 0; channel < bus.getNumChannels(); ++channel)
         silenceNonFinite (bus.getWritePointer (channel), bus.getNumSamples());
+}
+
+// The XML text of a block that copyXmlToBinary wrote: the magic "VC2!", the text's length in
+// bytes, the text. A length past the end of the block ends the text there. Nothing for a block of
+// another kind, and nothing for text longer than the hardened reader takes, left unconverted.
+std::optional<juce::String> stateBlockText (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic || length <= 0)
+        return std::nullopt;
+
+    const auto textBytes = static_cast<size_t> (juce::jmin (length, sizeInBytes - 8));
+    if (textBytes > kMaxUntrustedXmlBytes)
+        return std::nullopt;
+    return juce::String::fromUTF8 (bytes + 8, static_cast<int> (textBytes));
 }
 } // namespace
 
@@ -312,7 +334,8 @@ void VantrelReverbProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantrelReverbProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto text = stateBlockText (data, sizeInBytes);
+    const auto xml = text.has_value() ? parseUntrustedXml (*text) : nullptr;
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         apvts.replaceState (makeCleanParameterState (*xml, apvts));
 }

@@ -1,11 +1,9 @@
 #include "PresetStore.h"
 
 #include "plugin/ParameterState.h"
+#include "plugin/UntrustedXml.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
-#include <string>
 
 namespace vantrel
 {
@@ -20,31 +18,6 @@ bool isPerUserFolder (const juce::File& folder, bool mayLieUnderRoot)
     if (folder.getFullPathName().isEmpty() || folder.isRoot())
         return false;
     return mayLieUnderRoot || ! folder.getParentDirectory().isRoot();
-}
-
-// The file as text, or nothing when it cannot be read or is too large to be a preset.
-std::optional<juce::String> readPresetText (const juce::File& file)
-{
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > PresetStore::maxPresetFileBytes)
-        return std::nullopt;
-
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, PresetStore::maxPresetFileBytes + 1);
-    if (static_cast<juce::int64> (bytes.getSize()) > PresetStore::maxPresetFileBytes)
-        return std::nullopt;
-    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
-}
-
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
-{
-    // Our files carry no DTD; one in a file could only pull in other files or expand without bound.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return nullptr;
-
-    // Parsed from text, the document has no source from which an external entity could be read.
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
 }
 
 const juce::XmlElement* firstChildNamedIgnoringCase (const juce::XmlElement& parent, const juce::String& tag)
@@ -127,11 +100,7 @@ bool PresetStore::savePresetFile (const juce::File& file,
 
 bool PresetStore::loadPresetFile (const juce::File& file)
 {
-    const auto text = readPresetText (file);
-    if (! text.has_value())
-        return false;
-
-    const auto root = parsePresetText (*text);
+    const auto root = parseUntrustedXmlFile (file);
     if (root == nullptr)
         return false;
 

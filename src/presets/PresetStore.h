@@ -40,9 +40,6 @@ public:
 
     const std::vector<FactoryPreset>& getFactoryPresets() const noexcept { return factoryPresets; }
 
-    // A preset holds one small tree; anything much larger is not a preset.
-    static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
-
 private:
     juce::AudioProcessorValueTreeState& apvts;
     const std::vector<FactoryPreset> factoryPresets;

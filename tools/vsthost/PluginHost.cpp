@@ -70,4 +70,14 @@ bool setParameterFromText (juce::AudioProcessorParameter& parameter, const juce:
     return true;
 }
 
+void setComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    // The framework's hosting code keeps a plug-in's component state base64-encoded in its own block.
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (hostState, block);
+    plugin.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
 } // namespace vantrel::host

@@ -27,4 +27,8 @@ juce::String vst3ParameterIdFor (const juce::String& id);
 // Style) through the host's text conversion; false when the text is not accepted.
 bool setParameterFromText (juce::AudioProcessorParameter& parameter, const juce::String& text);
 
+// Hands the plug-in `state` as its component state, the way a host restores a project: the bytes
+// reach the plug-in's own state reader unchanged, damaged or not.
+void setComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state);
+
 } // namespace vantrel::host
