@@ -4,6 +4,9 @@
 //   vantrel-host testsignal out.wav  writes a short stereo test signal of our own
 //   vantrel-host render in.wav out.wav [--set id=value]... [--block N] [--plugin bundle]
 //                                    runs a WAV file through the plug-in, tail included
+//   vantrel-host editor out.png [--size WxH] [--plugin bundle]
+//                                    opens the editor in a window and writes what it shows
+#include "EditorWindow.h"
 #include "PluginHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -16,7 +19,8 @@ int usage()
 {
     std::cerr << "usage: vantrel-host info|params [bundle.vst3]\n"
                  "       vantrel-host testsignal out.wav\n"
-                 "       vantrel-host render in.wav out.wav [--set id=value]... [--block N] [--plugin bundle.vst3]\n";
+                 "       vantrel-host render in.wav out.wav [--set id=value]... [--block N] [--plugin bundle.vst3]\n"
+                 "       vantrel-host editor out.png [--size WxH] [--plugin bundle.vst3]\n";
     return 2;
 }
 
@@ -185,6 +189,51 @@ int render (int argc, char* argv[])
     std::cout << "rendered " << outputFile.getFullPathName() << " (" << audio.getNumSamples() / reader->sampleRate << " s)\n";
     return 0;
 }
+int showEditor (int argc, char* argv[])
+{
+    if (argc < 3)
+        return usage();
+    const auto imageFile = argumentFile (argv[2]);
+    auto bundle = vantrel::host::builtPluginBundle();
+    juce::Point<int> size;
+    for (int i = 3; i < argc; ++i)
+    {
+        const juce::String option (argv[i]);
+        if (i + 1 >= argc)
+            return usage();
+        const juce::String value (argv[++i]);
+        if (option == "--size" && value.containsChar ('x'))
+            size = { value.upToFirstOccurrenceOf ("x", false, false).getIntValue(), value.fromFirstOccurrenceOf ("x", false, false).getIntValue() };
+        else if (option == "--plugin")
+            bundle = argumentFile (value.toRawUTF8());
+        else
+            return usage();
+    }
+
+    juce::String error;
+    auto plugin = vantrel::host::loadPlugin (bundle, 48000.0, 512, error);
+    if (plugin == nullptr)
+        return fail (error);
+    juce::Image image;
+    {
+        vantrel::host::EditorWindow window (*plugin);
+        if (! window.isOpen())
+            return fail ("the plug-in has no editor");
+        if (size.x > 0 && size.y > 0)
+            window.resize (size.x, size.y);
+        image = window.capture();
+        std::cout << "editor: " << window.getBounds().getWidth() << "x" << window.getBounds().getHeight() << "\n";
+    }
+    if (! image.isValid())
+        return fail ("cannot read the window back (is there a display?)");
+    imageFile.deleteFile();
+    juce::FileOutputStream stream (imageFile);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        return fail ("cannot write " + imageFile.getFullPathName());
+    std::cout << "wrote " << imageFile.getFullPathName() << "\n";
+    return 0;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -198,6 +247,8 @@ int main (int argc, char* argv[])
         return argc == 3 ? writeTestSignal (argumentFile (argv[2])) : usage();
     if (command == "render")
         return render (argc, argv);
+    if (command == "editor")
+        return showEditor (argc, argv);
     if (command != "info" && command != "params")
         return usage();
 

@@ -1,0 +1,118 @@
+#include "EditorWindow.h"
+
+#include "WindowSystem.h"
+
+namespace vantrel::host
+{
+
+namespace
+{
+// The desktop window around the editor; it follows the editor's size.
+class HostWindow final : public juce::Component, private juce::ComponentListener
+{
+public:
+    explicit HostWindow (juce::Component& contentIn) : content (contentIn)
+    {
+        setOpaque (true);
+        addAndMakeVisible (content);
+        content.setTopLeftPosition (0, 0);
+        setSize (content.getWidth(), content.getHeight());
+        content.addComponentListener (this);
+    }
+
+    ~HostWindow() override
+    {
+        content.removeComponentListener (this);
+        removeChildComponent (&content);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+private:
+    juce::Component& content;
+
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized)
+            setSize (content.getWidth(), content.getHeight());
+    }
+};
+} // namespace
+
+EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin)
+{
+    tolerateWindowSystemErrors();
+    editor.reset (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return;
+
+    window = std::make_unique<HostWindow> (*editor);
+    window->setTopLeftPosition (0, 0);
+    window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    // Showing the window attaches the plug-in's view to it.
+    window->setVisible (true);
+    pump (100);
+}
+
+EditorWindow::~EditorWindow()
+{
+    if (window != nullptr)
+        window->setVisible (false);
+    window.reset();
+    editor.reset();
+    pump (20);
+}
+
+juce::Rectangle<int> EditorWindow::getBounds() const
+{
+    return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
+}
+
+juce::Rectangle<int> EditorWindow::resize (int width, int height)
+{
+    if (editor != nullptr)
+        editor->setSize (width, height);
+    pump (100);
+    return getBounds();
+}
+
+juce::Image EditorWindow::capture (int settleMs)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return {};
+    auto* native = window->getPeer()->getNativeHandle();
+
+    pump (settleMs);
+    auto previous = grabNativeWindow (native);
+    for (int attempt = 0; attempt < 50 && previous.isValid(); ++attempt)
+    {
+        pump (settleMs);
+        auto next = grabNativeWindow (native);
+        if (! next.isValid())
+            return {};
+        bool same = next.getBounds() == previous.getBounds();
+        for (int y = 0; same && y < next.getHeight(); ++y)
+            for (int x = 0; same && x < next.getWidth(); ++x)
+                same = next.getPixelAt (x, y) == previous.getPixelAt (x, y);
+        if (same)
+            return next;
+        previous = next;
+    }
+    return previous;
+}
+
+bool EditorWindow::click (juce::Point<int> position)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return false;
+    const bool sent = clickNativeWindow (window->getPeer()->getNativeHandle(), position);
+    pump (100);
+    return sent;
+}
+
+void EditorWindow::pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+} // namespace vantrel::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace vantrel::host
+{
+
+// A plug-in's editor in a desktop window of its own, as a DAW shows it: the plug-in's view is
+// attached to a native window of ours, and our message loop serves the plug-in's run loop (its
+// timers and window events), so nothing moves in the editor unless `pump` runs.
+class EditorWindow
+{
+public:
+    // Opens the editor at the top left of the screen; `isOpen` tells whether the plug-in gave one.
+    explicit EditorWindow (juce::AudioPluginInstance& plugin);
+    ~EditorWindow();
+
+    bool isOpen() const noexcept { return editor != nullptr; }
+    juce::AudioProcessorEditor* getEditor() const noexcept { return editor.get(); }
+
+    // The window's size as the plug-in agreed to it.
+    juce::Rectangle<int> getBounds() const;
+
+    // Resizes the window as a user dragging its corner does: the plug-in's view checks the size
+    // against its limits first. Returns the size the window then has.
+    juce::Rectangle<int> resize (int width, int height);
+
+    // What the window shows on screen, once two captures `settleMs` apart agree (or after a few
+    // seconds). Null when there is no display to read from.
+    juce::Image capture (int settleMs = 60);
+
+    // A left click at a point of the window, through the window system as a user's click arrives.
+    bool click (juce::Point<int> position);
+
+    // Runs our message loop, and with it the plug-in's, for a while.
+    static void pump (int milliseconds);
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    // The desktop window that holds the editor and follows its size.
+    std::unique_ptr<juce::Component> window;
+
+    JUCE_DECLARE_NON_COPYABLE (EditorWindow)
+};
+
+} // namespace vantrel::host
