@@ -1,6 +1,6 @@
 // The preset catalogue, favourites and recents on a real processor, with real files in a
 // temporary home folder (the preset folder and the per-user settings file both live there).
-#include "PresetFixture.h"
+#include "UserPresetFixture.h"
 #include "editor/SettingsFile.h"
 #include "presets/PresetLibrary.h"
 
@@ -14,18 +14,9 @@ using vantrel::SettingsFile;
 
 const juce::StringArray factoryCategories { "Basics", "Vocals", "Rooms", "Plates", "Spaces", "Halls", "FX" };
 
-class PresetLibraryTest : public PresetStoreFixture
+class PresetLibraryTest : public UserPresetFixture
 {
 protected:
-    juce::File userPreset (const juce::String& name, const juce::String& category = {}, const juce::String& author = {},
-                           const juce::String& description = {})
-    {
-        const auto file = vantrel::PresetStore::getUserPresetFolder().getChildFile (name + ".vnt");
-        if (! store.savePresetFile (file, category, author, description))
-            throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
-        return file;
-    }
-
     const PresetInfo& entry (const PresetLibrary& library, const juce::String& name)
     {
         for (const auto& info : library.getPresets())

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "UserPresetFixture.h"
+#include "editor/SettingsFile.h"
+#include "editor/Theme.h"
+#include "presets/PresetBrowser.h"
+#include "presets/PresetLibrary.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <dlfcn.h>
+#endif
+
+namespace juce::detail
+{
+// The framework's own message pump (its plug-in wrappers declare it the same way); the shared
+// code is built without modal loops, so runDispatchLoopUntil is not there.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+// A real processor, store and library, and a browser placed in a stand-in for the editor window
+// where the editor puts it at its initial size (940 x 600): (269, 46, 600, 380).
+class PresetBrowserFixture : public UserPresetFixture
+{
+protected:
+    // What the editor gives its children: a look-and-feel of its own, never the global default.
+    struct EditorStandIn : juce::Component
+    {
+        EditorStandIn() { setLookAndFeel (&lookAndFeel); }
+        ~EditorStandIn() override { setLookAndFeel (nullptr); }
+        juce::LookAndFeel_V4 lookAndFeel;
+    };
+
+    vantrel::PresetLibrary library { store };
+    EditorStandIn editor;
+    vantrel::PresetBrowser browser { library };
+
+    std::vector<vantrel::PresetInfo> loaded;  // what onPresetLoaded reported
+    int closes = 0;
+
+    PresetBrowserFixture()
+    {
+        vantrel::selectTheme (0);
+        editor.setSize (940, 600);
+        editor.addChildComponent (browser);
+        browser.setBounds (269, 46, 600, 380);
+        browser.onPresetLoaded = [this] (const vantrel::PresetInfo& info) { loaded.push_back (info); };
+        browser.onClose = [this] { ++closes; };
+    }
+
+    ~PresetBrowserFixture() override
+    {
+        if (editor.isOnDesktop())
+            editor.removeFromDesktop();
+        pump();
+    }
+
+    // Outside a JUCE application nobody installs an X error handler, and Xlib's default one ends
+    // the process on the first harmless error (an atom only a window manager defines, say). This
+    // one ignores them, as JUCE's own does; it reaches the same libX11 that JUCE loads.
+    static void tolerateWindowSystemErrors()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+        static void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 != nullptr)
+            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+#endif
+    }
+
+    // Keyboard focus and clicks routed by the window need it on screen (a display; xvfb-run in tests).
+    juce::ComponentPeer& putOnScreen()
+    {
+        tolerateWindowSystemErrors();
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        pump();
+        if (auto* peer = editor.getPeer())
+            return *peer;
+        throw std::runtime_error ("no window on this display");
+    }
+
+    static void pump()
+    {
+        for (int i = 0; i < 1000 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
+
+    // Any child, however deep, by its component id.
+    template <typename ComponentType = juce::Component>
+    ComponentType& child (const juce::String& id)
+    {
+        if (auto* found = find (browser, id))
+            if (auto* typed = dynamic_cast<ComponentType*> (found))
+                return *typed;
+        throw std::runtime_error (("no child " + id).toStdString());
+    }
+
+    static juce::Component* find (juce::Component& parent, const juce::String& id)
+    {
+        for (auto* c : parent.getChildren())
+        {
+            if (c->getComponentID() == id)
+                return c;
+            if (auto* inner = find (*c, id))
+                return inner;
+        }
+        return nullptr;
+    }
+
+    static juce::MouseEvent mouseEvent (juce::Component& target, int x, int y, juce::ModifierKeys modifiers = {})
+    {
+        const juce::Point<float> position ((float) x, (float) y);
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now,
+                                 position, now, 1, false);
+    }
+
+    static void move (juce::Component& target, int x, int y) { target.mouseMove (mouseEvent (target, x, y)); }
+
+    static void click (juce::Component& target, int x, int y)
+    {
+        target.mouseDown (mouseEvent (target, x, y, juce::ModifierKeys::leftButtonModifier));
+        target.mouseUp (mouseEvent (target, x, y));
+    }
+
+    // Keystrokes as the focused field receives them; its change message is delivered before returning.
+    static void type (juce::TextEditor& field, const juce::String& text)
+    {
+        for (auto c : text)
+            field.keyPressed (juce::KeyPress (0, {}, c));
+        pump();
+    }
+
+    static bool pressKey (juce::Component& target, const juce::KeyPress& key) { return target.keyPressed (key); }
+
+    juce::StringArray visibleNames() const
+    {
+        juce::StringArray names;
+        for (const auto& info : browser.getVisiblePresets())
+            names.add (info.name);
+        return names;
+    }
+
+    int categoryIndex (const juce::String& name) const { return browser.getCategories().indexOf (name); }
+
+    // Pictures go under the build folder only.
+    static juce::File imageFolder()
+    {
+        const juce::File folder (VANTREL_TEST_IMAGES);
+        folder.createDirectory();
+        return folder;
+    }
+
+    static juce::Image snapshot (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); }
+};
