@@ -102,7 +102,7 @@ inline void click (juce::Button& button)
 
 inline juce::File pictureFolder()
 {
-    return juce::File (VANTREL_PICTURE_DIR);
+    return juce::File (VANTREL_TEST_IMAGES);
 }
 
 inline void writePng (const juce::Image& image, const juce::String& name)

@@ -2,7 +2,7 @@
 // host sees of every write, drag and interruption.
 #include "PanelTestSupport.h"
 #include "instances/InstancePanelPalette.h"
-#include "presets/GestureRecorder.h"
+#include "support/GestureRecorder.h"
 
 namespace
 {
