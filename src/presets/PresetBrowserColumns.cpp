@@ -48,7 +48,7 @@ void PresetBrowser::CategoryColumn::mouseMove (const juce::MouseEvent& e)
         saveAsHovered = hovered;
         repaint();
     }
-    if (hovered || e.y < 0)
+    if (hovered || ! getLocalBounds().contains (e.getPosition()))
         return;
 
     // Passing over a category chooses it; no click needed.
