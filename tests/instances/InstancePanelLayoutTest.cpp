@@ -69,6 +69,8 @@ TEST_F (LayoutTest, groupLayoutFollowsTheWidthAndTheCardsControls)
         { 1400, "RxRx", 132, 140, 3, 412, { 264, 78 }, 264 + 8 + 78 + 16 },
         { 700, "x", 112, 120, 1, 572, { 78 }, 96 },
         { 700, "", 112, 120, 1, 572, {}, 96 },
+        // avail 976: exactly three 320 px cards with their two 8 px gaps; three controls to a row.
+        { 1124, "RRR", 132, 140, 3, 320, { 3 * 108 + 48 }, 3 * 108 + 48 + 16 },
         // Two columns of 422: four controls to a row.
         { 1000, "RR", 132, 140, 2, 422, { 264 }, 280 },
         // Narrow: the card keeps 172 px, one control to a row.

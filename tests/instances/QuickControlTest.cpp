@@ -71,7 +71,14 @@ TEST_F (QuickControls, aDragIsOneLongGestureThatMovesTheOtherInstanceByTheDragDi
 
     // 250 px of drag is the full range: 50 px up adds 0.2.
     const auto at = pressAndDragUp (slider, { 10.0f, 30.0f, 50.0f });
-    panel->timerCallback();  // the 100 ms update leaves a dragged control alone
+
+    // The 100 ms update leaves a dragged control where the mouse put it, whatever else writes.
+    const auto dragged = slider.getValue();
+    peer.apvts.getParameter ("space")->setValueNotifyingHost (0.9f);
+    panel->timerCallback();
+    EXPECT_EQ (slider.getValue(), dragged);
+    peerHost.events.erase (peerHost.events.end() - 1);  // that automation write is not the drag's
+
     release (slider, at);
 
     const int space = index ("space");
@@ -81,7 +88,8 @@ TEST_F (QuickControls, aDragIsOneLongGestureThatMovesTheOtherInstanceByTheDragDi
     EXPECT_EQ (peerHost.count (GestureEvent::begin, space), 1);
     EXPECT_EQ (peerHost.count (GestureEvent::end, space), 1);
     EXPECT_EQ (peerHost.count (GestureEvent::change, space), (int) peerHost.events.size() - 2);
-    EXPECT_NEAR (peerValue ("space"), before + 0.2f, 0.002f);
+    EXPECT_NEAR (peerValue ("space"), 0.9f, 0.002f) << "the automation wrote last";
+    EXPECT_NEAR ((float) dragged, before + 0.2f, 0.002f);
     EXPECT_TRUE (ownHost.events.empty());
 }
 
@@ -380,5 +388,29 @@ TEST_F (QuickControlMapping, aClickWritesTheOppositeStateAndARefusedClickIsUndon
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (button.getButtonText(), "OFF");
     endpoint->endGesture ("power", *held);
+}
+
+// A host may write anything into a parameter; a value that is not a number shows as no value.
+TEST_F (QuickControlMapping, aValueThatIsNotANumberDimsTheControlAndLeavesItsWidgetAlone)
+{
+    for (const size_t which : { 0u, 1u })
+    {
+        const auto shown = control (which);
+        const auto id = ContinuousPeer::descriptor().quickControls[which].parameterId;
+        SCOPED_TRACE (id);
+        peer.set (id, 1.0f);
+        shown->updateFromEndpoint();
+        ASSERT_TRUE (shown->isEnabled());
+
+        peer.set (id, std::numeric_limits<float>::quiet_NaN());
+        shown->updateFromEndpoint();
+        EXPECT_FALSE (shown->isEnabled());
+        EXPECT_EQ (shown->getComboBox().getSelectedItemIndex(), which == 0 ? 2 : -1);
+        EXPECT_EQ (shown->getToggleButton().getButtonText(), which == 1 ? "ON" : "OFF");
+
+        peer.set (id, 0.0f);
+        shown->updateFromEndpoint();
+        EXPECT_TRUE (shown->isEnabled());
+    }
 }
 } // namespace
