@@ -147,8 +147,8 @@ const std::vector<Scenario>& scenarios()
               return p;
           },
           nullptr, true },
-        // A hand-off, a second one while that tail rings, one right after the tail has ended, and
-        // one long after.
+        // A hand-off, two more while the tails still ring, one right after the last tail has
+        // ended, and one long after.
         { "hand-offs", 3.0, { 64 },
           [] (double t) {
               auto p = quietEq();
@@ -158,7 +158,9 @@ const std::vector<Scenario>& scenarios()
                   p.algorithm = 2;
               if (t >= 0.27)
                   p.algorithm = 1;
-              if (t >= 1.02)
+              if (t >= 0.29)
+                  p.algorithm = 0, p.space = 0.4f;
+              if (t >= 1.04)
                   p = everyBandOn (p), p.space = 0.5f;
               if (t >= 2.2)
                   p.algorithm = 2, p.space = 0.1f, p.freeze = t < 2.5;
@@ -186,7 +188,7 @@ constexpr std::uint64_t expectedHashes[][numRates] = {
     { 0xa7fcbc38107ec6f2ull, 0xe5c735438112b14full, 0x10aa4d5fa8792a86ull, 0x19b979a779e15e10ull },
     { 0xdbebd8fbeb59c38dull, 0x54e4c36afc9d4e66ull, 0x3a2ee4e352a98606ull, 0xda15b6e3537c1114ull },
     { 0x7637624e7dbabb39ull, 0x4a7527a954fc4257ull, 0x74a529342602f221ull, 0x242063bda29c14d3ull },
-    { 0x640d18f28a9f7b6aull, 0x951394d76e936d03ull, 0x5215be09cd7097f1ull, 0x01af136e5c80061dull },
+    { 0x0f2f2eb4ee24798bull, 0x1f25dcb2b7341094ull, 0xaa96c3f478849639ull, 0xe31bbb6f0598e643ull },
     { 0xa7723a84df442c04ull, 0xe0eccbe0291209e0ull, 0x33c33f3e3c0da040ull, 0xb7ec7cf808d594f4ull },
 };
 
