@@ -123,12 +123,13 @@ void ReverbEngine::prepare (double newSampleRate)
 
 void ReverbEngine::reset() noexcept
 {
-    preDelayLeft.clear();
-    preDelayRight.clear();
-    diffuserLeft.reset();
-    diffuserRight.reset();
-    earlyReflections.reset();
-    tank.reset();
+    forEachRing ([] (DelayLine& ring) { ring.clear(); });
+    resetAllButRings();
+}
+
+void ReverbEngine::resetAllButRings() noexcept
+{
+    tank.resetAllButRings();
     toneLeft.reset();
     toneRight.reset();
     eq.reset();

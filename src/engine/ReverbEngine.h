@@ -29,6 +29,26 @@ public:
     void prepare (double newSampleRate);
     // Silences every ring and filter; levels, targets and coefficients stay.
     void reset() noexcept;
+    // reset() for a voice whose rings are already silent: only the small states.
+    void resetAllButRings() noexcept;
+
+    // Every delay ring of the voice, always in the same order, so rings can be exchanged with
+    // spare ones of the same sizes.
+    template <typename Visit>
+    void forEachRing (Visit&& visit)
+    {
+        visit (preDelayLeft);
+        visit (preDelayRight);
+        for (auto* diffuser : { &diffuserLeft, &diffuserRight })
+            for (auto& stage : diffuser->stages)
+                visit (stage.line);
+        visit (earlyReflections.left);
+        visit (earlyReflections.right);
+        for (auto& line : tank.lines)
+            visit (line);
+        for (auto& allpass : tank.lineAllpasses)
+            visit (allpass.line);
+    }
     // Once per block, before process.
     void setParameters (const ReverbParameters& p) noexcept;
     // Key pointers may be null; "Ext. Sidechain" without a key ducks from the dry input.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantrel
 {
@@ -16,6 +17,8 @@ constexpr float closingFadeSeconds = 0.005f;
 constexpr float minTailSeconds = 0.5f;
 constexpr float maxTailSeconds = 60.0f;
 constexpr int notchDecayBand = 3;
+// The rings a hand-off swaps out are silent again this long after it, ready for the next one.
+constexpr float spareClearingSeconds = 0.05f;
 
 float peakOf (const float* left, const float* right, int numSamples) noexcept
 {
@@ -52,6 +55,17 @@ void ReverbEnginePair::prepare (double newSampleRate, int maxBlockSize)
     scratchRight.assign (length, 0.0f);
     fadeLength = std::max (1, static_cast<int> (closingFadeSeconds * sampleRate));
     quietWindow = std::max (1, static_cast<int> (quietWindowSeconds * sampleRate));
+
+    spareRings.clear();
+    std::size_t floats = 0;
+    engines[0].forEachRing ([this, &floats] (DelayLine& ring) {
+        spareRings.emplace_back (ring.buffer.size(), 0.0f);
+        floats += ring.buffer.size();
+    });
+    spareRing = spareRings.size();
+    spareOffset = 0;
+    clearPerSample = floats / static_cast<std::size_t> (std::max (1.0f, spareClearingSeconds * sampleRate)) + 1;
+    ringsSilent = { true, true };
 }
 
 bool ReverbEnginePair::needsTailHandOff (const ReverbParameters& previous, const ReverbParameters& next) noexcept
@@ -102,7 +116,17 @@ void ReverbEnginePair::handOff (const ReverbParameters& next) noexcept
     ringOut.bypass = next.bypass;
     old.setParameters (ringOut);
 
-    fresh.reset();
+    if (! ringsSilent[static_cast<std::size_t> (1 - active)])
+    {
+        // Hand-offs closer together than the clearing finish it here, never costing more than
+        // clearing the voice itself.
+        clearSpareRings (std::numeric_limits<std::size_t>::max());
+        std::size_t k = 0;
+        fresh.forEachRing ([this, &k] (DelayLine& ring) { ring.buffer.swap (spareRings[k++]); });
+        spareRing = 0;
+        spareOffset = 0;
+    }
+    fresh.resetAllButRings();
     fresh.copySmoothedGainsFrom (old);
     fresh.setParameters (next);
     fresh.snapSmoothers();
@@ -143,8 +167,30 @@ void ReverbEnginePair::process (float* left, float* right, int numSamples, const
         return;  // never prepared: the audio passes unchanged
 
     engines[active].process (left, right, numSamples, keyLeft, keyRight);
+    ringsSilent[static_cast<std::size_t> (active)] = false;
     if (tailRunning)
+    {
         processTail (left, right, numSamples);
+        ringsSilent[static_cast<std::size_t> (1 - active)] = false;
+    }
+    clearSpareRings (clearPerSample * static_cast<std::size_t> (numSamples));
+}
+
+void ReverbEnginePair::clearSpareRings (std::size_t floats) noexcept
+{
+    while (spareRing < spareRings.size() && floats > 0)
+    {
+        auto& ring = spareRings[spareRing];
+        const std::size_t n = std::min (floats, ring.size() - spareOffset);
+        std::fill_n (ring.data() + spareOffset, n, 0.0f);
+        floats -= n;
+        spareOffset += n;
+        if (spareOffset == ring.size())
+        {
+            ++spareRing;
+            spareOffset = 0;
+        }
+    }
 }
 
 void ReverbEnginePair::processTail (float* left, float* right, int numSamples) noexcept

@@ -36,6 +36,7 @@ private:
     void handOff (const ReverbParameters& next) noexcept;
     int tailLengthSamples (const ReverbParameters& old) const noexcept;
     void processTail (float* left, float* right, int numSamples) noexcept;
+    void clearSpareRings (std::size_t floats) noexcept;
 
     bool tailRunning = false;
     int fadeLength = 1;      // samples of the closing fade
@@ -43,6 +44,14 @@ private:
     int quietWindow = 1;      // samples the tail must stay quiet before it may end
     float quietPeak = 0.0f;
     int quietSamples = 0;
+
+    // Silent rings for the fresh voice of the next hand-off, so that block clears nothing: the
+    // rings it swaps out are cleared a slice per block afterwards.
+    std::vector<std::vector<float>> spareRings;
+    std::size_t spareRing = 0;  // the clearing goes on here; spareRings.size() when all are silent
+    std::size_t spareOffset = 0;
+    std::size_t clearPerSample = 0;
+    std::array<bool, 2> ringsSilent {};
 };
 
 } // namespace vantrel

@@ -447,6 +447,11 @@ void ReverbTank::reset() noexcept
         line.clear();
     for (auto& allpass : lineAllpasses)
         allpass.line.clear();
+    resetAllButRings();
+}
+
+void ReverbTank::resetAllButRings() noexcept
+{
     windowsValid = false;
 
     damping.lowpassState.fill (0.0f);

@@ -109,6 +109,8 @@ public:
 
     void prepare (double newSampleRate);
     void reset() noexcept;
+    // reset() for a tank whose rings are already silent.
+    void resetAllButRings() noexcept;
     void setParameters (float space, float decayTime, float dampingHz, const DecayBands& bands,
                         const FreezeSettings& freeze, int newAlgorithm) noexcept;
     void process (float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
