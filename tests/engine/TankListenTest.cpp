@@ -1,0 +1,252 @@
+// What a listener hears of the late tail: decay per octave band against the loop's physics, the
+// delay modulation, what tells the three styles apart, and the held level of Infinite Hold.
+#include "engine/ReverbEngine.h"
+
+#include "engine/TankMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <ostream>
+#include <vector>
+
+using namespace vantrel;
+using namespace vantrel::testing_support;
+
+namespace
+{
+constexpr double rate = testRate;
+constexpr int numLines = 16;
+
+// The design's line times (ms at size 1) per style, the line allpass delays, and each style's
+// damping scale.
+constexpr double lineMs[3][numLines] = {
+    { 19.7, 24.7, 31.1, 38.3, 46.1, 55.3, 65.9, 77.9, 91.1, 105.1, 120.7, 137.3, 155.9, 176.3, 198.7, 223.1 },
+    { 17.3, 22.1, 27.7, 34.9, 43.1, 52.7, 63.7, 76.1, 89.9, 105.1, 121.7, 139.9, 159.7, 181.1, 204.1, 229.3 },
+    { 8.3, 10.7, 13.3, 16.1, 19.3, 22.9, 26.9, 31.1, 35.9, 40.9, 46.3, 52.1, 58.3, 64.9, 71.9, 79.3 },
+};
+constexpr double allpassMs[numLines] = { 3.7, 4.3, 5.1, 5.8, 6.7, 7.1, 7.9, 8.6, 4.7, 5.4, 6.1, 7.4, 8.1, 9.2, 9.9, 10.7 };
+constexpr double dampingScale[3] = { 1.0, 0.6, 0.82 };
+
+double spread (int line) { return static_cast<double> (((-5 * line) % 16 + 16) % 16) / 15.0; }
+
+std::complex<double> onePoleLowpass (double cornerHz, double hz)
+{
+    const double a = 1.0 - std::exp (-2.0 * std::numbers::pi * cornerHz / rate);
+    return a / (1.0 - (1.0 - a) * std::polar (1.0, -2.0 * std::numbers::pi * hz / rate));
+}
+
+// A line's damping: two low-passes, then the input minus a low-pass at 42..62 Hz.
+std::complex<double> lineDamping (int style, double dampingHz, int line, double hz)
+{
+    const double corner = (0.9 + 0.2 * spread (line)) * dampingHz * dampingScale[style];
+    return onePoleLowpass (corner, hz) * onePoleLowpass (std::min (0.45 * rate, 1.65 * corner), hz)
+         * (1.0 - onePoleLowpass (42.0 + 20.0 * spread (line), hz));
+}
+
+double brightnessToHz (double b) { return 1400.0 * std::pow (9000.0 / 1400.0, b); }
+
+// Decay rate of a mixing loop at hz, in dB per second: each pass through line i costs its decay
+// gain (60 dB per T seconds of line), less any decay-band boost, plus its damping; the
+// orthonormal mix spreads the energy evenly, so the tail loses the sum of the line losses over
+// the sum of the time stored in the lines and their allpasses (which on average delay by their
+// own length).
+double loopDbPerSecond (int style, double space, double decayScale, double dampingHz, double hz, double bandFraction,
+                        double bandMultiplier)
+{
+    const double size = 0.32 + 1.28 * space;
+    const double T = decayTimeSeconds (static_cast<float> (space), static_cast<float> (decayScale));
+    double lossDb = 0.0, stored = 0.0;
+    for (int i = 0; i < numLines; ++i)
+    {
+        const double d = size * lineMs[style][i] * 0.001;
+        const double bandDb = bandFraction * (1.0 - 1.0 / bandMultiplier) * 60.0 * d / T;
+        lossDb += 60.0 * d / T - bandDb - 20.0 * std::log10 (std::abs (lineDamping (style, dampingHz, i, hz)));
+        stored += d + allpassMs[i] * 0.001;
+    }
+    return lossDb / stored;
+}
+
+// T30 that t30Seconds would read from a tail whose every frequency starts at the same level and
+// falls at the loop's rate: the band energy is a sum of exponentials weighted by the measuring
+// band-pass (two sections of Q 1.4), and the fit runs on its backward integral from -5 to -35 dB.
+double predictedT30 (int style, double space, double decayScale, double dampingHz, double hz, double bandFraction = 0.0,
+                     double bandMultiplier = 1.0)
+{
+    constexpr double q = 1.4;
+    std::vector<std::pair<double, double>> parts;  // weight, decay constant per second
+    for (double f = hz / 4.0; f < hz * 4.0; f *= 1.01)
+    {
+        const double x = q * (f / hz - hz / f);
+        const double weight = f / std::pow (1.0 + x * x, 2.0);  // |H|^4, per log step
+        const double rate = loopDbPerSecond (style, space, decayScale, dampingHz, f, bandFraction, bandMultiplier);
+        parts.push_back ({ weight, rate * std::log (10.0) / 10.0 });
+    }
+    auto integral = [&] (double t) {
+        double sum = 0.0;
+        for (const auto& [w, k] : parts)
+            sum += w * std::exp (-k * t) / k;
+        return sum;
+    };
+    const double total = integral (0.0);
+    double sx = 0, sy = 0, sxx = 0, sxy = 0, count = 0;
+    for (double t = 0.0;; t += 0.001)
+    {
+        const double db = 10.0 * std::log10 (integral (t) / total);
+        if (db > -5.0)
+            continue;
+        if (db < -35.0)
+            break;
+        sx += t;
+        sy += db;
+        sxx += t * t;
+        sxy += t * db;
+        count += 1;
+    }
+    return -60.0 / ((count * sxy - sx * sy) / (count * sxx - sx * sx));
+}
+
+ReverbParameters wetOnly()
+{
+    ReverbParameters p;
+    p.dryGain = 0.0f;
+    p.wetGain = 0.4243f;
+    p.distance = 0.0f;
+    p.highCutHz = 20000.0f;
+    return p;
+}
+
+// The voice's answer to a unit impulse on both sides.
+Stereo voiceImpulseResponse (const ReverbParameters& p, double seconds)
+{
+    ReverbEngine voice;
+    voice.prepare (rate);
+    Stereo io { std::vector<float> (static_cast<std::size_t> (seconds * rate), 0.0f), {} };
+    io.right = io.left;
+    std::vector<float> warmL (static_cast<std::size_t> (rate / 2), 0.0f), warmR = warmL;
+    constexpr int block = 256;
+    auto run = [&] (std::vector<float>& l, std::vector<float>& r) {
+        for (std::size_t start = 0; start < l.size(); start += block)
+        {
+            const auto m = std::min (static_cast<std::size_t> (block), l.size() - start);
+            voice.setParameters (p);
+            voice.process (l.data() + start, r.data() + start, static_cast<int> (m), nullptr, nullptr);
+        }
+    };
+    run (warmL, warmR);  // the room glides to its size first
+    io.left[0] = io.right[0] = 1.0f;
+    run (io.left, io.right);
+    return io;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+struct BandDecayCase
+{
+    const char* name;
+    int style;
+    float brightness;
+    int bandType;  // -1: no decay band
+    float bandHz, bandPercent;
+    double hz;
+    double bandFraction;  // share of the band's full gain at hz: 1 well inside, 0 far outside
+    friend void PrintTo (const BandDecayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OctaveDecay : public testing::TestWithParam<BandDecayCase> {};
+} // namespace
+
+TEST_P (OctaveDecay, followsTheLossesOfTheLoop)
+{
+    const auto& c = GetParam();
+    auto p = wetOnly();
+    p.algorithm = c.style;
+    p.brightness = c.brightness;
+    if (c.bandType >= 0)
+    {
+        auto& band = p.decayBands[0];
+        band.enabled = true;
+        band.type = c.bandType;
+        band.frequencyHz = c.bandHz;
+        band.decayPercent = c.bandPercent;
+    }
+    const double expected = predictedT30 (c.style, p.space, p.decayScale, brightnessToHz (c.brightness), c.hz,
+                                              c.bandFraction, c.bandPercent / 100.0);
+    const auto ir = voiceImpulseResponse (p, std::min (1.5 * expected + 0.5, 6.0));
+    const double measured = t30Seconds (ir, static_cast<float> (c.hz));
+    EXPECT_NEAR (measured / expected, 1.0, 0.1) << "T30 " << measured << " s against " << expected << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ReverbTank, OctaveDecay,
+    testing::Values (BandDecayCase { "dark_250Hz", 0, 0.0f, -1, 0, 100, 250, 0 },
+                     BandDecayCase { "dark_1kHz", 0, 0.0f, -1, 0, 100, 1000, 0 },
+                     BandDecayCase { "default_250Hz", 0, 0.48f, -1, 0, 100, 250, 0 },
+                     BandDecayCase { "default_1kHz", 0, 0.48f, -1, 0, 100, 1000, 0 },
+                     BandDecayCase { "default_2kHz", 0, 0.48f, -1, 0, 100, 2000, 0 },
+                     BandDecayCase { "bright_250Hz", 0, 1.0f, -1, 0, 100, 250, 0 },
+                     BandDecayCase { "bright_1kHz", 0, 1.0f, -1, 0, 100, 1000, 0 },
+                     BandDecayCase { "bright_4kHz", 0, 1.0f, -1, 0, 100, 4000, 0 },
+                     BandDecayCase { "vintage_1kHz", 1, 0.48f, -1, 0, 100, 1000, 0 },
+                     BandDecayCase { "plate_2kHz", 2, 0.48f, -1, 0, 100, 2000, 0 },
+                     BandDecayCase { "plate_1kHz", 2, 0.48f, -1, 0, 100, 1000, 0 },
+                     BandDecayCase { "lowShelf200_125Hz", 0, 1.0f, 1, 1000, 200, 125, 1 },
+                     BandDecayCase { "lowShelf200_4kHz", 0, 1.0f, 1, 1000, 200, 4000, 0 },
+                     BandDecayCase { "highShelf200_4kHz", 0, 1.0f, 2, 500, 200, 4000, 1 },
+                     BandDecayCase { "highShelf200_125Hz", 0, 1.0f, 2, 500, 200, 125, 0 },
+                     BandDecayCase { "lowShelf50_125Hz", 0, 1.0f, 1, 1000, 50, 125, 1 },
+                     BandDecayCase { "highShelf50_4kHz", 0, 1.0f, 2, 500, 50, 4000, 1 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (ReverbTank, aNotchDecayBandTakesItsFrequencyOutOfTheTailAndLeavesTheRest)
+{
+    auto p = wetOnly();
+    p.brightness = 1.0f;
+    const auto plain = voiceImpulseResponse (p, 2.5);
+    auto& band = p.decayBands[3];
+    band.enabled = true;
+    band.type = 3;
+    band.frequencyHz = 1000.0f;
+    band.q = 2.0f;
+    band.decayPercent = 100.0f;  // a notch has no decay multiplier
+    const auto notched = voiceImpulseResponse (p, 2.5);
+
+    // Every pass through a line goes through the notch again: after t seconds, at a mean pass of
+    // (lines + allpasses) / 16, each frequency has met it t / pass times. Weighted by the measuring
+    // band-pass (Q 4, twice), that leaves the band this much quieter than without the notch.
+    const double w0 = 2.0 * std::numbers::pi * 1000.0 / rate, alpha = std::sin (w0) / (2.0 * 2.0);
+    double pass = 0.0;
+    for (int i = 0; i < numLines; ++i)
+        pass += ((0.32 + 1.28 * p.space) * lineMs[0][i] + allpassMs[i]) * 0.001 / numLines;
+    double withNotch = 0.0, without = 0.0;
+    for (double f = 250.0; f < 4000.0; f *= 1.005)
+    {
+        const auto z1 = std::polar (1.0, -2.0 * std::numbers::pi * f / rate);
+        const double notch = std::abs ((1.0 - 2.0 * std::cos (w0) * z1 + z1 * z1)
+                                       / (1.0 + alpha - 2.0 * std::cos (w0) * z1 + (1.0 - alpha) * z1 * z1));
+        const double x = 4.0 * (f / 1000.0 - 1000.0 / f);
+        const double weight = f / std::pow (1.0 + x * x, 2.0);
+        withNotch += weight * std::pow (notch, 2.0 * 0.45 / pass);
+        without += weight;
+    }
+    const double expectedDb = 10.0 * std::log10 (withNotch / without);
+
+    auto bandDb = [] (const Stereo& s, float hz) {
+        const auto l = bandPass (s.left, hz, 4.0f), r = bandPass (s.right, hz, 4.0f);
+        double sum = 0.0;
+        for (auto n = static_cast<std::size_t> (0.3 * rate); n < static_cast<std::size_t> (0.6 * rate); ++n)
+            sum += l[n] * l[n] + r[n] * r[n];
+        return 10.0 * std::log10 (sum + 1e-30);
+    };
+    ASSERT_LT (expectedDb, -15.0);
+    EXPECT_NEAR (bandDb (notched, 1000.0f) - bandDb (plain, 1000.0f), expectedDb, 4.0) << "0.3 to 0.6 s after the impulse";
+    for (const float hz : { 250.0f, 4000.0f })
+        EXPECT_NEAR (t30Seconds (notched, hz) / t30Seconds (plain, hz), 1.0, 0.05) << hz << " Hz";
+}
