@@ -72,6 +72,36 @@ struct ProcessorFixture
     }
 };
 
+// A processor whose tree holds only the parameters given: the controls must cope with the rest
+// missing.
+class SparseProcessor : public juce::AudioProcessor
+{
+public:
+    explicit SparseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+        : apvts (*this, nullptr, "PARAMETERS", std::move (layout))
+    {
+    }
+
+    const juce::String getName() const override { return "Sparse"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState apvts;
+};
+
 // Puts a component on the desktop (the test runs under a virtual display) and drives the main
 // mouse through the window's peer, so events take the framework's real route: hit testing,
 // click counting, double-clicks, modal blocking.
@@ -99,6 +129,23 @@ public:
     }
     void dragTo (juce::Component& target, juce::Point<int> local) { send (last = toWindow (target, local), held); }
     void release() { send (last, {}); }
+    void wheel (juce::Component& target, juce::Point<int> local, float deltaY)
+    {
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        last = toWindow (target, local);
+        send (last, {});
+        timeMs += 40;
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, last, timeMs, details);
+    }
+    // A second finger, beside the mouse: its own press and release.
+    void touch (juce::Component& target, juce::Point<int> local, bool down)
+    {
+        timeMs += 40;
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::touch, toWindow (target, local),
+                                            down ? leftButton() : juce::ModifierKeys(),
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, timeMs, {}, 1);
+    }
     void click (juce::Component& target, juce::Point<int> local, juce::ModifierKeys buttons = leftButton())
     {
         press (target, local, buttons);
@@ -164,10 +211,10 @@ inline juce::Image paintToImage (juce::Component& component, float scale = 1.0f)
     return image;
 }
 
-// Pictures go under the build folder, next to the test executable.
+// Pictures go under the build folder only.
 inline juce::File pictureFolder()
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("editor-pictures");
+    const juce::File folder (VANTREL_TEST_IMAGES);
     folder.createDirectory();
     return folder;
 }
