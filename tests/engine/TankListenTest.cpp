@@ -250,3 +250,91 @@ TEST (ReverbTank, aNotchDecayBandTakesItsFrequencyOutOfTheTailAndLeavesTheRest)
     for (const float hz : { 250.0f, 4000.0f })
         EXPECT_NEAR (t30Seconds (notched, hz) / t30Seconds (plain, hz), 1.0, 0.05) << hz << " Hz";
 }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+struct ModulationCase
+{
+    int style;
+    double depthSamples;  // style depth x 0.25 ms at 48 kHz
+    double lfoHz;
+    friend void PrintTo (const ModulationCase& c, std::ostream* os) { *os << "style " << c.style; }
+};
+
+class LineModulation : public testing::TestWithParam<ModulationCase> {};
+
+double parabolicSine (double phase)
+{
+    const double u = phase < 0.5 ? 2.0 * phase : 2.0 * (phase - 0.5);
+    return (phase < 0.5 ? 1.0 : -1.0) * 4.0 * u * (1.0 - u);
+}
+} // namespace
+
+TEST_P (LineModulation, movesTheFirstLinesEchoWithTheStylesRateAndDepth)
+{
+    // Clicks 0.1 s apart into a tank that forgets within that time: the first echo of each is the
+    // first line's, and it arrives after that line's delay at that moment. The delay swings by the
+    // style's depth with two parabolic sines, at 0.79 and 1.31 times the style's rate, the second
+    // starting 0.173 of a cycle in.
+    const auto& c = GetParam();
+    const double c0 = 1.30656302, s0 = 0.541195989;
+    const auto inRight = static_cast<float> (s0 / c0);  // (1, s/c) feeds no line of the second and third kinds
+    ReverbTank tank;
+    tank.prepare (rate);
+    auto apply = [&] { tank.setParameters (0.0f, 0.05f, 9000.0f, {}, {}, c.style); };
+    apply();
+    tank.snapSmoothers();
+    apply();
+
+    constexpr std::size_t spacing = 4800;
+    constexpr int clicks = 30;
+    const double nominal = 0.32 * lineMs[c.style][0] * 0.001 * rate;
+    std::vector<double> arrival, expected;
+    std::vector<float> outL (spacing * clicks), outR (spacing * clicks);
+    for (std::size_t n = 0; n < outL.size(); ++n)
+    {
+        if (n % 64 == 0)
+            apply();
+        const bool click = n % spacing == 0;
+        tank.process (click ? 1.0f : 0.0f, click ? inRight : 0.0f, outL[n], outR[n]);
+    }
+    for (int k = 0; k < clicks; ++k)
+    {
+        const auto from = static_cast<std::size_t> (k) * spacing + static_cast<std::size_t> (nominal) - 24;
+        double energy = 0.0, moment = 0.0;
+        for (std::size_t n = from; n < from + 48; ++n)
+        {
+            const double e = static_cast<double> (outL[n]) * outL[n];
+            energy += e;
+            moment += e * static_cast<double> (n - static_cast<std::size_t> (k) * spacing);
+        }
+        arrival.push_back (moment / energy);
+        const double t = static_cast<double> (static_cast<std::size_t> (k) * spacing) + nominal;
+        const double a = std::fmod (0.79 * c.lfoHz * t / rate, 1.0), b = std::fmod (0.173 + 1.31 * c.lfoHz * t / rate, 1.0);
+        expected.push_back (c.depthSamples * (0.28 * parabolicSine (b) + 0.72 * parabolicSine (a)));
+    }
+    auto centred = [] (std::vector<double> v) {
+        double mean = 0.0;
+        for (const double x : v)
+            mean += x / static_cast<double> (v.size());
+        for (auto& x : v)
+            x -= mean;
+        return v;
+    };
+    const auto measured = centred (arrival), predicted = centred (expected);
+    double swing = 0.0, error = 0.0;
+    for (int k = 0; k < clicks; ++k)
+    {
+        swing = std::max (swing, std::abs (predicted[static_cast<std::size_t> (k)]));
+        error = std::max (error, std::abs (measured[static_cast<std::size_t> (k)] - predicted[static_cast<std::size_t> (k)]));
+    }
+    EXPECT_GT (swing, 0.5 * c.depthSamples) << "the clicks cover the swing";
+    EXPECT_LT (error, std::max (0.15, 0.05 * c.depthSamples)) << "samples off the predicted delay";
+}
+
+INSTANTIATE_TEST_SUITE_P (ReverbTank, LineModulation,
+                          testing::Values (ModulationCase { 0, 4.8, 0.55 }, ModulationCase { 1, 8.4, 0.90 },
+                                           ModulationCase { 2, 1.2, 0.38 }),
+                          [] (const auto& info) { return std::string (info.param.style == 0 ? "Modern" : info.param.style == 1 ? "Vintage" : "Plate"); });
