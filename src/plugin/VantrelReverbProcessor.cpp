@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "ParameterState.h"
 #include "UntrustedXml.h"
+#include "editor/VantrelReverbEditor.h"
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
 
@@ -145,7 +146,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantrelReverbProcessor::crea
 
 juce::AudioProcessorEditor* VantrelReverbProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VantrelReverbEditor (*this);
 }
 
 double VantrelReverbProcessor::getTailLengthSeconds() const

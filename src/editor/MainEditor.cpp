@@ -1,0 +1,296 @@
+#include "MainEditor.h"
+
+#include "MainEditorLayout.h"
+#include "MainEditorTexts.h"
+#include "SettingsFile.h"
+#include "Theme.h"
+
+namespace vantrel
+{
+
+MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
+                        SpectrumFifo&,
+                        SpectrumFifo&,
+                        std::function<double()> bpmProviderIn,
+                        instances::InstanceDirectory& directoryIn,
+                        juce::String ownInstanceIdIn)
+    : apvts (apvtsIn),
+      bpmProvider (std::move (bpmProviderIn)),
+      directory (directoryIn),
+      ownInstanceId (std::move (ownInstanceIdIn)),
+      presetStore (apvts),
+      presetLibrary (presetStore),
+      abSlots { &apvts, {}, 0 }
+{
+    // A missing, unreadable or non-numeric "theme" reads as 0.
+    selectTheme (SettingsFile().read().getIntValue ("theme", 0));
+    setWantsKeyboardFocus (true);
+
+    for (auto* button : { &buttonA, &buttonB, &prevPresetButton, &presetNameButton, &nextPresetButton, &saveButton,
+                          &bypassButton, &instancesButton, &menuButton })
+        addAndMakeVisible (*button);
+
+    buttonA.onClick = [this] { selectSlot (0); };
+    buttonB.onClick = [this] { selectSlot (1); };
+    buttonA.setToggleState (true, juce::dontSendNotification);
+    buttonB.setToggleState (false, juce::dontSendNotification);
+    prevPresetButton.onClick = [this] { stepPreset (-1); };
+    nextPresetButton.onClick = [this] { stepPreset (+1); };
+    setInstanceCount (static_cast<int> (directory.getInstances().size()));
+    menuButton.onClick = [this] { showMainMenu(); };
+    menuButton.setTooltip ("Copy A/B, Tail Lock, Theme");
+    bypassButton.setClickingTogglesState (true);
+
+    if (auto* bypass = apvts.getParameter ("bypass"))
+        bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*bypass, bypassButton, nullptr);
+    freezeParam = apvts.getParameter ("freeze");
+    tailLockParam = apvts.getParameter ("tailLock");
+
+    applyThemeColours();
+}
+
+MainEditor::~MainEditor()
+{
+    setLookAndFeel (nullptr);
+}
+
+void MainEditor::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
+void MainEditor::applyThemeColours()
+{
+    const auto& theme = currentTheme;
+    for (auto* button : { &buttonA, &buttonB, &instancesButton, &bypassButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, theme.outline);
+        button->setColour (juce::TextButton::buttonOnColourId, button == &bypassButton ? theme.accent2 : theme.accent);
+        button->setColour (juce::TextButton::textColourOffId, theme.textDim);
+        button->setColour (juce::TextButton::textColourOnId, theme.background);
+    }
+    for (auto* button : { &prevPresetButton, &nextPresetButton, &saveButton, &menuButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, theme.outline);
+        button->setColour (juce::TextButton::textColourOffId, theme.textDim);
+    }
+    presetNameButton.setColour (juce::TextButton::buttonColourId, theme.outline);
+    presetNameButton.setColour (juce::TextButton::textColourOffId, theme.text);
+    repaint();
+}
+
+void MainEditor::resized()
+{
+    const auto layout = layoutMainEditor (getWidth(), getHeight());
+    const auto& h = layout.header;
+    buttonA.setBounds (h.buttonA);
+    buttonB.setBounds (h.buttonB);
+    prevPresetButton.setBounds (h.prevPreset);
+    presetNameButton.setBounds (h.presetName);
+    nextPresetButton.setBounds (h.nextPreset);
+    saveButton.setBounds (h.save);
+    bypassButton.setBounds (h.bypass);
+    instancesButton.setBounds (h.instances);
+    menuButton.setBounds (h.menu);
+
+    mainSectionBounds = layout.mainSection;
+    utilitySectionBounds = layout.utilitySection;
+}
+
+void MainEditor::paint (juce::Graphics& g)
+{
+    const auto& theme = currentTheme;
+    const int width = getWidth();
+    const int hh = std::min (getHeight(), 44);
+
+    g.fillAll (theme.background);
+    g.setColour (theme.panel);
+    g.fillRect (0, 0, width, hh);
+    if (isGlowTheme())
+    {
+        g.setGradientFill (juce::ColourGradient (theme.accent.withAlpha (static_cast<juce::uint8> (0x33)), 24.0f, 0.0f,
+                                                 theme.accent.withAlpha (static_cast<juce::uint8> (0x00)), 390.0f, 44.0f, true));
+        g.fillRect (0, 0, width, hh);
+        g.setColour (theme.accent.withAlpha (static_cast<juce::uint8> (0x8C)));
+        g.fillRect (0, 43, width, 1);
+    }
+
+    drawSection (g, mainSectionBounds, "MAIN REVERB");
+    drawSection (g, utilitySectionBounds, "UTILITY & OUTPUT");
+
+    const juce::String title ("VANTREL REVERB");
+    const juce::Font titleFont (juce::FontOptions (18.0f, juce::Font::bold));
+    g.setFont (titleFont);
+    g.setColour (theme.text);
+    g.drawText (title, juce::Rectangle<int> (16, 0, std::max (0, width - 16), hh), juce::Justification::centredLeft, true);
+
+    const int versionX = juce::roundToInt (juce::GlyphArrangement::getStringWidth (titleFont, title)) + 26;
+    g.setFont (juce::Font (juce::FontOptions (11.0f)));
+    g.setColour (theme.textDim);
+    g.drawText (versionLabel(), juce::Rectangle<int> (versionX, 0, std::max (0, width - versionX), hh),
+                juce::Justification::centredLeft, true);
+}
+
+void MainEditor::drawSection (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& title) const
+{
+    if (bounds.getWidth() < 1 || bounds.getHeight() < 1)
+        return;
+    const auto& theme = currentTheme;
+    const auto r = bounds.toFloat();
+    if (isGlowTheme())
+    {
+        g.setColour (theme.accent.withAlpha (static_cast<juce::uint8> (0x0B)));
+        g.fillRoundedRectangle (r.getX() - 2.0f, r.getY() - 2.0f, std::max (0.0f, r.getWidth() + 4.0f),
+                                std::max (0.0f, r.getHeight() + 4.0f), 9.0f);
+    }
+    g.setColour (theme.panel.withAlpha (static_cast<juce::uint8> (0xB8)));
+    g.fillRoundedRectangle (r, 8.0f);
+    g.setColour (theme.outline.withAlpha (static_cast<juce::uint8> (0xB8)));
+    g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, std::max (0.0f, r.getWidth() - 1.0f),
+                            std::max (0.0f, r.getHeight() - 1.0f), 8.0f, 1.0f);
+    g.setColour (theme.accent.withAlpha (static_cast<juce::uint8> (0xBF)));
+    g.fillRoundedRectangle (r.getX() + 10.0f, r.getY() + 8.0f, 3.0f, 10.0f, 1.5f);
+
+    g.setFont (juce::Font (juce::FontOptions (9.5f, juce::Font::bold)));
+    g.setColour (theme.textDim);
+    g.drawText (title, juce::Rectangle<float> (r.getX() + 18.0f, r.getY(), std::max (0.0f, r.getWidth() - 18.0f), 26.0f),
+                juce::Justification::centredLeft, true);
+}
+
+bool MainEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const bool noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+
+    if (key.isKeyCode (juce::KeyPress::leftKey) && noModifier)
+    {
+        stepPreset (-1);
+        return true;
+    }
+    if (key.isKeyCode (juce::KeyPress::rightKey) && noModifier)
+    {
+        stepPreset (+1);
+        return true;
+    }
+    const auto typed = key.getTextCharacter();
+    if (typed == 'a' || typed == 'A' || typed == 'b' || typed == 'B')
+    {
+        selectSlot (typed == 'a' || typed == 'A' ? 0 : 1);
+        return true;
+    }
+    if ((typed == 'f' || typed == 'F') && freezeParam != nullptr)
+    {
+        toggleAsGesture (freezeParam);
+        return true;
+    }
+    return false;
+}
+
+void MainEditor::selectSlot (int slot)
+{
+    abSlots.select (slot);
+    updateABButtons();
+}
+
+void MainEditor::updateABButtons()
+{
+    buttonA.setToggleState (abSlots.active == 0, juce::dontSendNotification);
+    buttonB.setToggleState (abSlots.active != 0, juce::dontSendNotification);
+}
+
+void MainEditor::stepPreset (int delta)
+{
+    const auto& presets = presetLibrary.getPresets();
+    const int n = static_cast<int> (presets.size());
+    if (n == 0)
+        return;
+    const auto wrap = [n] (int index) { return ((index % n) + n) % n; };
+
+    int found = -1;
+    for (int i = 0; i < n && found < 0; ++i)
+        if (presets[static_cast<size_t> (i)].id == currentPresetId)
+            found = i;
+
+    int target = found >= 0 ? wrap (found + delta) : (delta <= 0 ? n - 1 : 0);
+    const int direction = delta > 0 ? 1 : -1;
+    // An entry that will not load (say a damaged user file) is passed over, so stepping never
+    // sticks on it; each entry is tried at most once.
+    for (int tried = 0; tried < n; ++tried, target = wrap (target + direction))
+    {
+        const auto entry = presets[static_cast<size_t> (target)];
+        if (presetLibrary.loadPreset (entry))
+        {
+            setCurrentPreset (entry);
+            return;
+        }
+    }
+}
+
+void MainEditor::setCurrentPreset (const PresetInfo& info)
+{
+    currentPresetId = info.id;
+    presetNameButton.setButtonText (info.name);
+}
+
+juce::PopupMenu MainEditor::buildMainMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, abSlots.active == 0 ? "Copy A to B" : "Copy B to A");
+    menu.addItem (2, "Tail Lock", true, tailLockParam != nullptr && tailLockParam->getValue() > 0.5f);
+    juce::PopupMenu themes;
+    for (size_t i = 0; i < themeNames.size(); ++i)
+        themes.addItem (100 + static_cast<int> (i), themeNames[i], true, currentThemeIndex == static_cast<int> (i));
+    menu.addSubMenu ("Theme", themes);
+    return menu;
+}
+
+void MainEditor::showMainMenu()
+{
+    buildMainMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
+                                   [editor = juce::Component::SafePointer<MainEditor> (this)] (int result)
+                                   {
+                                       if (auto* e = editor.getComponent())
+                                           e->handleMainMenuResult (result);
+                                   });
+}
+
+void MainEditor::handleMainMenuResult (int result)
+{
+    if (result == 1)
+    {
+        abSlots.copyToOther();
+    }
+    else if (result == 2)
+    {
+        toggleAsGesture (tailLockParam);
+    }
+    else if (result >= 100)
+    {
+        const int index = result - 100;
+        selectTheme (index);
+        // Written at once; when it cannot be, the theme still changes for this session.
+        SettingsFile().update ([index] (juce::PropertySet& settings) { settings.setValue ("theme", index); });
+        sendLookAndFeelChange();
+    }
+}
+
+void MainEditor::toggleAsGesture (juce::RangedAudioParameter* parameter)
+{
+    if (parameter == nullptr)
+        return;
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+    parameter->endChangeGesture();
+}
+
+void MainEditor::setInstanceCount (int count)
+{
+    instancesButton.setButtonText ("INSTANCES " + juce::String (count));
+}
+
+void MainEditor::instancesPanelClosed()
+{
+    instancesButton.setToggleState (false, juce::dontSendNotification);
+}
+
+} // namespace vantrel

@@ -1,0 +1,31 @@
+#include "VantrelReverbEditor.h"
+
+#include "instances/LocalInstanceRegistry.h"
+#include "plugin/VantrelReverbProcessor.h"
+
+namespace vantrel
+{
+
+VantrelReverbEditor::VantrelReverbEditor (VantrelReverbProcessor& processor)
+    : juce::AudioProcessorEditor (processor),
+      mainEditor (processor.apvts,
+                  processor.getInputSpectrum(),
+                  processor.getOutputSpectrum(),
+                  [&processor] { return processor.getHostTempoBpm(); },
+                  instances::LocalInstanceRegistry::getInstance(),
+                  processor.getInstanceId())
+{
+    addAndMakeVisible (mainEditor);
+    setResizable (true, true);
+    setResizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    setSize (defaultWidth, defaultHeight);
+}
+
+VantrelReverbEditor::~VantrelReverbEditor() = default;
+
+void VantrelReverbEditor::resized()
+{
+    mainEditor.setBounds (getLocalBounds());
+}
+
+} // namespace vantrel
