@@ -49,6 +49,8 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin)
     window = std::make_unique<HostWindow> (*editor);
     window->setTopLeftPosition (0, 0);
     window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    if (auto* peer = window->getPeer())
+        keepNativeWindowContents (peer->getNativeHandle());
     // Showing the window attaches the plug-in's view to it.
     window->setVisible (true);
     pump (100);

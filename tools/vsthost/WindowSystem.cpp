@@ -13,15 +13,29 @@ namespace vantrel::host
 
 namespace
 {
-// A display connection of our own: JUCE's is private to it, and the plug-in has a third.
-struct DisplayConnection
+// A display connection of our own (JUCE's is private to it, and the plug-in has a third). It
+// stays open: the server keeps a window's off-screen contents only while the client that asked
+// for them is connected.
+Display* display()
 {
-    Display* display = XOpenDisplay (nullptr);
-    ~DisplayConnection()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
+    static Display* const connection = XOpenDisplay (nullptr);
+    return connection;
+}
+
+Window asWindow (void* nativeWindow)
+{
+    return static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (nativeWindow));
+}
+
+// The Composite extension keeps each redirected window's contents, children included, in storage
+// of its own, so windows of other test processes on the same screen cannot cover it.
+struct Composite
+{
+    using RedirectFn = void (*) (Display*, Window, int);
+    static constexpr int redirectAutomatic = 0;
+
+    void* library = dlopen ("libXcomposite.so.1", RTLD_NOW | RTLD_LOCAL);
+    RedirectFn redirect = library != nullptr ? reinterpret_cast<RedirectFn> (dlsym (library, "XCompositeRedirectWindow")) : nullptr;
 };
 
 int lowestBit (unsigned long mask)
@@ -62,33 +76,31 @@ void tolerateWindowSystemErrors()
     XSetErrorHandler (ignoreError);
 }
 
+void keepNativeWindowContents (void* nativeWindow)
+{
+    static Composite composite;
+    if (display() != nullptr && nativeWindow != nullptr && composite.redirect != nullptr)
+    {
+        composite.redirect (display(), asWindow (nativeWindow), Composite::redirectAutomatic);
+        XSync (display(), False);
+    }
+}
+
 juce::Image grabNativeWindow (void* nativeWindow)
 {
-    DisplayConnection connection;
-    if (connection.display == nullptr || nativeWindow == nullptr)
+    if (display() == nullptr || nativeWindow == nullptr)
         return {};
-    const auto window = static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (nativeWindow));
-    XSync (connection.display, False);
+    const auto window = asWindow (nativeWindow);
+    XSync (display(), False);
 
     XWindowAttributes attributes {};
-    if (XGetWindowAttributes (connection.display, window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+    if (XGetWindowAttributes (display(), window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
         return {};
+    const auto area = juce::Rectangle<int> (attributes.width, attributes.height);
 
-    // Read the screen where the window is, so the plug-in's own window inside it is included.
-    const auto root = DefaultRootWindow (connection.display);
-    int x = 0, y = 0;
-    Window child {};
-    XTranslateCoordinates (connection.display, window, root, 0, 0, &x, &y, &child);
-    const int screenWidth = DisplayWidth (connection.display, DefaultScreen (connection.display));
-    const int screenHeight = DisplayHeight (connection.display, DefaultScreen (connection.display));
-    const auto area = juce::Rectangle<int> (x, y, attributes.width, attributes.height)
-                          .getIntersection ({ 0, 0, screenWidth, screenHeight });
-    if (area.isEmpty())
-        return {};
-
-    XImage* pixels = XGetImage (connection.display, root, area.getX(), area.getY(),
-                                static_cast<unsigned> (area.getWidth()), static_cast<unsigned> (area.getHeight()),
-                                AllPlanes, ZPixmap);
+    // A redirected window reads back from its own storage, the plug-in's window inside it included.
+    XImage* pixels = XGetImage (display(), window, 0, 0, static_cast<unsigned> (area.getWidth()),
+                                static_cast<unsigned> (area.getHeight()), AllPlanes, ZPixmap);
     if (pixels == nullptr)
         return {};
 
@@ -116,27 +128,28 @@ juce::Image grabNativeWindow (void* nativeWindow)
 
 bool clickNativeWindow (void* nativeWindow, juce::Point<int> position)
 {
-    DisplayConnection connection;
-    XTest xtest;
-    if (connection.display == nullptr || nativeWindow == nullptr || xtest.motion == nullptr || xtest.button == nullptr)
+    static XTest xtest;
+    auto* d = display();
+    if (d == nullptr || nativeWindow == nullptr || xtest.motion == nullptr || xtest.button == nullptr)
         return false;
-    const auto window = static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (nativeWindow));
+    const auto window = asWindow (nativeWindow);
+    XRaiseWindow (d, window);
     int x = 0, y = 0;
     Window child {};
-    XTranslateCoordinates (connection.display, window, DefaultRootWindow (connection.display),
-                           position.x, position.y, &x, &y, &child);
-    xtest.motion (connection.display, DefaultScreen (connection.display), x, y, 0);
-    XSync (connection.display, False);
-    xtest.button (connection.display, 1, True, 0);
-    XSync (connection.display, False);
-    xtest.button (connection.display, 1, False, 0);
-    XSync (connection.display, False);
+    XTranslateCoordinates (d, window, DefaultRootWindow (d), position.x, position.y, &x, &y, &child);
+    xtest.motion (d, DefaultScreen (d), x, y, 0);
+    XSync (d, False);
+    xtest.button (d, 1, True, 0);
+    XSync (d, False);
+    xtest.button (d, 1, False, 0);
+    XSync (d, False);
     return true;
 }
 
 #else
 
 void tolerateWindowSystemErrors() {}
+void keepNativeWindowContents (void*) {}
 juce::Image grabNativeWindow (void*) { return {}; }
 bool clickNativeWindow (void*, juce::Point<int>) { return false; }
 

@@ -15,6 +15,10 @@ namespace vantrel::host
 // own does; idempotent.
 void tolerateWindowSystemErrors();
 
+// Asks the window system to keep the window's contents, children included, off screen, so that
+// reading them back works wherever other windows are. Call before the window is first shown.
+void keepNativeWindowContents (void* nativeWindow);
+
 // The window's contents with everything drawn inside it, at its size in pixels.
 juce::Image grabNativeWindow (void* nativeWindow);
 
