@@ -338,3 +338,200 @@ INSTANTIATE_TEST_SUITE_P (ReverbTank, LineModulation,
                           testing::Values (ModulationCase { 0, 4.8, 0.55 }, ModulationCase { 1, 8.4, 0.90 },
                                            ModulationCase { 2, 1.2, 0.38 }),
                           [] (const auto& info) { return std::string (info.param.style == 0 ? "Modern" : info.param.style == 1 ? "Vintage" : "Plate"); });
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+struct StyleCase
+{
+    int style;
+    double allpassCoefficient, earlyOutput, lateOutput;
+    friend void PrintTo (const StyleCase& c, std::ostream* os) { *os << "style " << c.style; }
+};
+
+class StyleSignature : public testing::TestWithParam<StyleCase> {};
+
+std::string styleName (const testing::TestParamInfo<StyleCase>& info)
+{
+    return info.param.style == 0 ? "Modern" : info.param.style == 1 ? "Vintage" : "Plate";
+}
+
+// DFT at hz of the 96 samples around centre, Hann-windowed: over a whole number of periods the
+// window makes a slowly varying background add nothing.
+std::complex<double> dftAround (const std::vector<double>& x, std::size_t centre, double hz)
+{
+    constexpr int half = 48;
+    std::complex<double> sum;
+    for (int j = -half; j < half; ++j)
+    {
+        const double w = 0.5 - 0.5 * std::cos (std::numbers::pi * (j + half) / half);
+        sum += w * x[centre + static_cast<std::size_t> (j)] * std::polar (1.0, -2.0 * std::numbers::pi * hz * j / rate);
+    }
+    return sum;
+}
+
+std::size_t peakNear (const std::vector<double>& x, double expected, int reach = 16)
+{
+    auto best = static_cast<std::size_t> (expected) - static_cast<std::size_t> (reach);
+    for (auto n = best; n < static_cast<std::size_t> (expected) + static_cast<std::size_t> (reach); ++n)
+        if (std::abs (x[n]) > std::abs (x[best]))
+            best = n;
+    return best;
+}
+} // namespace
+
+TEST_P (StyleSignature, lineZerosFirstEchoShowsTheStylesAllpassDampingAndInputGain)
+{
+    // One click (1, s/c) feeds only lines of the first and fourth kinds, so at the largest room
+    // the first line's echo and its allpass echo 3.7 ms later stand alone. The echo is the click
+    // times the input gain 0.29698482 (x 2/c through the input weights), the line's decay gain,
+    // its damping, -g from the allpass, and the output scale 0.70710677 x the normaliser (x c):
+    // 0.42 g G0 norm in all, shaped by the damping. The allpass echo is (1 - g^2) / g of it.
+    const auto& c = GetParam();
+    const double dampingHz = 1400.0;  // Brightness 0, so the style's damping shows
+    const double T = decayTimeSeconds (1.0f, 1.0f);
+    ReverbTank tank;
+    tank.prepare (rate);
+    auto apply = [&] { tank.setParameters (1.0f, static_cast<float> (T), static_cast<float> (dampingHz), {}, {}, c.style); };
+    for (int i = 0; i < 2; ++i)  // the size first, then the normaliser of the gains at that size
+    {
+        apply();
+        tank.snapSmoothers();
+    }
+    apply();
+    const auto n = static_cast<std::size_t> (0.1 * rate);
+    std::vector<double> out (n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (i % 64 == 0)
+            apply();
+        float l, r;
+        tank.process (i == 0 ? 1.0f : 0.0f, i == 0 ? static_cast<float> (0.541195989 / 1.30656302) : 0.0f, l, r);
+        out[i] = l;
+    }
+
+    // The output normaliser from the line gains: 3.5 sqrt(reference / mean energy), clamped.
+    double reference = 0.0, mean = 0.0, lineGain0 = 0.0;
+    for (int i = 0; i < numLines; ++i)
+    {
+        const double g2 = std::pow (10.0, -3.0 * lineMs[0][i] * 0.001 * 0.5);
+        reference += 1.0 / std::max (1.0 - g2 * g2, 0.05) / numLines;
+        const double g = std::pow (10.0, -3.0 * 1.6 * lineMs[c.style][i] * 0.001 / T);
+        mean += 1.0 / std::max (1.0 - g * g, 0.05) / numLines;
+        if (i == 0)
+            lineGain0 = g;
+    }
+    const double norm = std::clamp (3.5 * std::sqrt (reference / mean), 1.225, 7.0);
+
+    // The damping's own click response, for the same windows.
+    std::vector<double> damped (200, 0.0);
+    {
+        const double corner = 0.9 * dampingHz * dampingScale[c.style];
+        auto coefficient = [] (double hz) { return 1.0 - std::exp (-2.0 * std::numbers::pi * hz / rate); };
+        const double a1 = coefficient (corner), a2 = coefficient (std::min (0.45 * rate, 1.65 * corner)), a3 = coefficient (42.0);
+        double s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (std::size_t i = 0; i < damped.size(); ++i)
+        {
+            const double x = i == 50 ? 1.0 : 0.0;
+            s1 += (x - s1) * a1;
+            s2 += (s1 - s2) * a2;
+            s3 += (s2 - s3) * a3;
+            damped[i] = s2 - s3;
+        }
+    }
+
+    const auto echo = peakNear (out, 1.6 * lineMs[c.style][0] * 0.001 * rate);
+    const auto model = peakNear (damped, 50.0, 8);
+    const double scale = 0.42 * c.allpassCoefficient * lineGain0 * norm;
+    for (const double hz : { 1000.0, 4000.0 })
+    {
+        const double measured = std::abs (dftAround (out, echo, hz));
+        const double expected = scale * std::abs (dftAround (damped, model, hz));
+        EXPECT_NEAR (20.0 * std::log10 (measured / expected), 0.0, 0.15) << hz << " Hz";
+    }
+    const double allpassEcho = std::abs (dftAround (out, echo + static_cast<std::size_t> (std::lround (3.7 * 48.0 + 1.0)), 2000.0))
+                             / std::abs (dftAround (out, echo, 2000.0));
+    const double g = c.allpassCoefficient;
+    EXPECT_NEAR (allpassEcho, (1.0 - g * g) / g, 0.01 * (1.0 - g * g) / g);
+}
+
+TEST_P (StyleSignature, voiceMixesEarlyEchoesAndTheTankWithTheStylesWeights)
+{
+    // Two voices that differ only in distance (with the top below 7 kHz) give the early and the
+    // late parts of the output separately. The first early echo is 0.22 x 0.85 of the click times
+    // the style's early weight; the tank's first echo is a plain tank's answer to the diffusers'
+    // direct share (0.65^4 at full diffusion, in every style) times the late weight.
+    const auto& c = GetParam();
+    auto p = wetOnly();
+    p.algorithm = c.style;
+    p.space = 1.0f;
+    p.diffusion = 1.0f;
+    p.preDelayMs = 0.0f;
+    p.brightness = 1.0f;
+    p.highCutHz = 2000.0f;
+
+    auto render = [&] (float distance) {
+        auto q = p;
+        q.distance = distance;
+        ReverbEngine voice;
+        voice.prepare (rate);
+        std::vector<float> l (static_cast<std::size_t> (2.6 * rate), 0.0f), r = l;
+        const auto click = static_cast<std::size_t> (2.5 * rate);  // ten time constants of the room's size
+        l[click] = 1.0f;
+        for (std::size_t start = 0; start < l.size(); start += 256)
+        {
+            voice.setParameters (q);
+            voice.process (l.data() + start, r.data() + start, static_cast<int> (std::min<std::size_t> (256, l.size() - start)), nullptr, nullptr);
+        }
+        return std::vector<double> (l.begin() + static_cast<long> (click), l.end());
+    };
+    const auto near = render (0.0f), far = render (1.0f);
+    const double e0 = 0.77, l0 = 0.65, e1 = 0.05, l1 = 1.0, det = l0 * e1 - e0 * l1;
+    std::vector<double> late (near.size()), early (near.size());
+    for (std::size_t i = 0; i < near.size(); ++i)
+    {
+        late[i] = (near[i] * e1 - far[i] * e0) / det;
+        early[i] = (l0 * far[i] - l1 * near[i]) / det;
+    }
+
+    // The wet signal's tone at 1 kHz: low-pass at 2 kHz, then the low cut at 20 Hz.
+    ToneFilter tone;
+    tone.sampleRate = static_cast<float> (rate);
+    tone.lowpassCoefficient = tone.cornerCoefficient (2000.0f);
+    tone.highpassCoefficient = tone.cornerCoefficient (20.0f);
+    const double wet = p.wetGain;
+
+    const double tap = 11.31 * 1.5 * 0.001 * rate + 1.0;  // size 1.5, after the one-sample pre-delay
+    const auto firstEcho = static_cast<std::size_t> (std::lround (tap));
+    std::vector<double> click (early.size(), 0.0);
+    for (std::size_t i = 0; i < click.size(); ++i)
+        click[i] = wet * 0.22 * 0.85 * tone.process (i == firstEcho ? 1.0f : 0.0f);
+    tone.reset();
+    const double earlyWeight = std::abs (dftAround (early, firstEcho, 1000.0)) / std::abs (dftAround (click, firstEcho, 1000.0));
+    EXPECT_NEAR (earlyWeight, c.earlyOutput, 0.01 * c.earlyOutput);
+
+    TankSettings s;
+    s.style = c.style;
+    s.space = 1.0f;
+    s.dampingHz = dampingForBrightness (1.0f);
+    ReverbTank tank;
+    settle (tank, s);
+    tank.snapSmoothers();  // the normaliser of the gains at the settled size
+    std::vector<float> inL (near.size(), 0.0f), inR (near.size(), 0.0f), outL, outR;
+    inL[0] = 1.0f;
+    run (tank, s, inL, inR, outL, outR);
+    std::vector<double> plain (outL.size());
+    for (std::size_t i = 0; i < outL.size(); ++i)
+        plain[i] = wet * tone.process (outL[i]);
+
+    const double line0 = 1.6 * lineMs[c.style][0] * 0.001 * rate;
+    const double lateWeight = std::abs (dftAround (late, peakNear (late, line0 + 1.0), 1000.0))
+                            / (std::pow (0.65, 4.0) * std::abs (dftAround (plain, peakNear (plain, line0), 1000.0)));
+    EXPECT_NEAR (lateWeight, c.lateOutput, 0.01 * c.lateOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P (ReverbEngine, StyleSignature,
+                          testing::Values (StyleCase { 0, 0.48, 0.92, 0.88 }, StyleCase { 1, 0.55, 0.72, 0.92 },
+                                           StyleCase { 2, 0.62, 0.14, 0.98 }),
+                          styleName);
