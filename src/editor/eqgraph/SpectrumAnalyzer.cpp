@@ -1,0 +1,206 @@
+#include "SpectrumAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vantrel
+{
+namespace
+{
+// A Hann window normalised to mean 1 turns a bin-centred sine of amplitude A into 2048 * A.
+constexpr float magnitudeScale = 1.0f / static_cast<float> (SpectrumAnalyzer::numBins);
+constexpr float attackSeconds = 0.06f;
+constexpr float trailDbPerSecond = 8.0f;
+constexpr float peakDbPerSecond = 18.0f;
+constexpr float holdSeconds = 2.0f;
+
+float releaseSeconds (int speed) noexcept
+{
+    switch (speed)
+    {
+        case 0: return 1.5f;
+        case 2: return 0.25f;
+        default: return 0.6f;
+    }
+}
+} // namespace
+
+SpectrumAnalyzer::SpectrumAnalyzer()
+{
+    smoothedDb.fill (floorDb);
+    trailDb.fill (floorDb);
+    peakDb.fill (floorDb);
+    updateCoefficients();
+}
+
+bool SpectrumAnalyzer::pull (SpectrumFifo& fifo) noexcept
+{
+    std::array<float, SpectrumFifo::capacity> popped;
+    const int count = fifo.pop (popped.data(), static_cast<int> (popped.size()));
+
+    bool analysed = false;
+    for (int i = 0; i < count; ++i)
+    {
+        // One bad sample from the host would otherwise blank four frames of every bin.
+        const float sample = popped[static_cast<size_t> (i)];
+        ring[static_cast<size_t> (writeIndex)] = std::isfinite (sample) ? sample : 0.0f;
+        writeIndex = (writeIndex + 1) % fftSize;
+
+        if (++samplesSinceFrame >= hopSize)
+        {
+            samplesSinceFrame = 0;
+            analyseFrame();
+            analysed = true;
+        }
+    }
+    return analysed;
+}
+
+void SpectrumAnalyzer::setSampleRate (double newRate) noexcept
+{
+    if (! std::isfinite (newRate) || newRate <= 0.0 || juce::approximatelyEqual (newRate, sampleRate))
+        return;
+    sampleRate = newRate;
+    updateCoefficients();
+}
+
+void SpectrumAnalyzer::setSpeed (int newSpeed) noexcept
+{
+    if (newSpeed == speed)
+        return;
+    speed = newSpeed;
+    updateCoefficients();
+}
+
+void SpectrumAnalyzer::resetPeakHold() noexcept
+{
+    peakDb.fill (floorDb);
+    peakAge.fill (0);
+}
+
+void SpectrumAnalyzer::updateCoefficients() noexcept
+{
+    const float framePeriod = static_cast<float> (hopSize) / static_cast<float> (sampleRate);
+    attackCoeff = 1.0f - std::exp (-framePeriod / attackSeconds);
+    releaseCoeff = 1.0f - std::exp (-framePeriod / releaseSeconds (speed));
+    trailFallDb = trailDbPerSecond * framePeriod;
+    peakFallDb = peakDbPerSecond * framePeriod;
+
+    // A rate beyond any real device must not overflow the frame count.
+    const float frames = holdSeconds / framePeriod;
+    constexpr float maxFrames = 1.0e9f;
+    holdFrames = std::max (1, std::isfinite (frames) && frames < maxFrames ? juce::roundToInt (frames)
+                                                                           : static_cast<int> (maxFrames));
+}
+
+void SpectrumAnalyzer::analyseFrame() noexcept
+{
+    const auto oldest = ring.begin() + writeIndex;
+    auto next = std::copy (oldest, ring.end(), fftData.begin());
+    std::copy (ring.begin(), oldest, next);
+    std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
+
+    window.multiplyWithWindowingTable (fftData.data(), static_cast<size_t> (fftSize));
+    fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
+
+    for (size_t k = 0; k < static_cast<size_t> (numBins); ++k)
+    {
+        const float m = fftData[k] * magnitudeScale;
+        const float level = m > 0.0f ? juce::jlimit (floorDb, 0.0f, 20.0f * std::log10 (m)) : floorDb;
+
+        float s = smoothedDb[k];
+        s += (level - s) * (level > s ? attackCoeff : releaseCoeff);
+        smoothedDb[k] = s;
+        trailDb[k] = std::max (trailDb[k] - trailFallDb, s);
+
+        if (level >= peakDb[k])
+        {
+            peakDb[k] = level;
+            peakAge[k] = 0;
+        }
+        else
+        {
+            peakAge[k] = std::min (peakAge[k] + 1, std::numeric_limits<int>::max() - 1);
+            if (peakAge[k] > holdFrames)
+                peakDb[k] = std::max (peakDb[k] - peakFallDb, floorDb);
+        }
+    }
+}
+
+void SpectrumAnalyzer::buildPath (const Levels& levels, juce::Path& path, juce::Rectangle<float> area,
+                                  const std::function<float (float)>& xToFreq, bool closed)
+{
+    const int n = std::max (32, static_cast<int> (area.getWidth()) / 2);
+    display.resize (static_cast<size_t> (n));
+
+    const float step = area.getWidth() / static_cast<float> (n);
+    const float binHz = static_cast<float> (sampleRate) / static_cast<float> (fftSize);
+    // Bin 0 (DC) is never drawn; a position that is not a number falls on bin 1.
+    const auto clampBin = [] (float bin) { return bin > 1.0f ? std::min (bin, static_cast<float> (numBins - 1)) : 1.0f; };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x0 = area.getX() + static_cast<float> (i) * step;
+        const float f0 = xToFreq (x0);
+        const float f1 = xToFreq (x0 + step);
+        const float b0 = f0 / binHz;
+        const int lo = static_cast<int> (clampBin (b0));
+        const int hi = static_cast<int> (clampBin (f1 / binHz));
+
+        float level;
+        if (hi > lo)
+        {
+            double power = 0.0;
+            for (int k = lo; k <= hi; ++k)
+                power += std::pow (10.0, static_cast<double> (levels[static_cast<size_t> (k)]) / 10.0);
+            power /= static_cast<double> (hi - lo + 1);
+            level = static_cast<float> (10.0 * std::log10 (power + 1e-12));
+        }
+        else
+        {
+            const float t = juce::jlimit (0.0f, 1.0f, b0 - static_cast<float> (lo));
+            const float a = levels[static_cast<size_t> (lo)];
+            const float b = levels[static_cast<size_t> (std::min (lo + 1, numBins - 1))];
+            level = a + (b - a) * t;
+        }
+
+        if (level <= -89.75f)
+        {
+            display[static_cast<size_t> (i)] = floorDb;
+        }
+        else
+        {
+            const float centre = std::sqrt (std::max (f0 * f1, 1.0f));
+            level += 3.0f * std::log2 (centre / 1000.0f);
+            display[static_cast<size_t> (i)] = juce::jlimit (floorDb, 0.0f, level);
+        }
+    }
+
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 1; i + 1 < display.size(); ++i)
+            display[i] = 0.25f * display[i - 1] + 0.5f * display[i] + 0.25f * display[i + 1];
+
+    path.clear();
+    path.preallocateSpace (3 * (n + 4));
+    const float top = area.getY();
+    const float bottom = area.getBottom();
+    const auto yOf = [&] (float db) { return bottom + (db - floorDb) * (top - bottom) / -floorDb; };
+    const auto xOf = [&] (int i) { return area.getX() + (static_cast<float> (i) + 0.5f) * step; };
+
+    if (closed)
+        path.startNewSubPath (area.getX(), bottom);
+    else
+        path.startNewSubPath (xOf (0), yOf (display[0]));
+
+    for (int i = closed ? 0 : 1; i < n; ++i)
+        path.lineTo (xOf (i), yOf (display[static_cast<size_t> (i)]));
+
+    if (closed)
+    {
+        path.lineTo (area.getRight(), bottom);
+        path.closeSubPath();
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/SpectrumFifo.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace vantrel
+{
+
+// Turns the mono stream of a SpectrumFifo into per-bin levels (smoothed, trail, peak hold) and
+// into display paths. Message thread only; nothing is allocated per frame.
+class SpectrumAnalyzer
+{
+public:
+    static constexpr int fftOrder = 12;
+    static constexpr int fftSize = 1 << fftOrder;  // 4096 points
+    static constexpr int numBins = fftSize / 2;
+    static constexpr int hopSize = 1024;           // one frame per this many new samples
+    static constexpr float floorDb = -90.0f;
+
+    using Levels = std::array<float, numBins>;
+
+    SpectrumAnalyzer();
+
+    // Drains up to one FIFO's worth of samples; true when at least one frame was analysed.
+    bool pull (SpectrumFifo& fifo) noexcept;
+
+    // Ignores a rate that is unchanged, not positive or not finite.
+    void setSampleRate (double newRate) noexcept;
+    void setSpeed (int newSpeed) noexcept;
+    void resetPeakHold() noexcept;
+
+    // Resamples one of the level arrays onto area (component coordinates): -90 dB on its bottom
+    // edge, 0 dB on its top, tilted +3 dB per octave about 1 kHz.
+    void buildPath (const Levels& levels, juce::Path& path, juce::Rectangle<float> area,
+                    const std::function<float (float)>& xToFreq, bool closed);
+
+    const Levels& getSmoothedDb() const noexcept { return smoothedDb; }
+    const Levels& getTrailDb() const noexcept { return trailDb; }
+    const Levels& getPeakDb() const noexcept { return peakDb; }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getSpeed() const noexcept { return speed; }
+    float getAttackCoeff() const noexcept { return attackCoeff; }
+    float getReleaseCoeff() const noexcept { return releaseCoeff; }
+    float getTrailFallDb() const noexcept { return trailFallDb; }
+    float getPeakFallDb() const noexcept { return peakFallDb; }
+    int getHoldFrames() const noexcept { return holdFrames; }
+
+private:
+    juce::dsp::FFT fft { fftOrder };
+    juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize),
+                                                 juce::dsp::WindowingFunction<float>::hann, true };
+    std::array<float, fftSize> ring {};
+    std::array<float, 2 * fftSize> fftData {};
+    Levels smoothedDb {}, trailDb {}, peakDb {};
+    std::array<int, numBins> peakAge {};
+    std::vector<float> display;
+    int writeIndex = 0;
+    int samplesSinceFrame = 0;
+    double sampleRate = 48000.0;
+    int speed = 1;
+    float attackCoeff = 0.0f, releaseCoeff = 0.0f, trailFallDb = 0.0f, peakFallDb = 0.0f;
+    int holdFrames = 1;
+
+    void analyseFrame() noexcept;
+    void updateCoefficients() noexcept;
+};
+
+} // namespace vantrel

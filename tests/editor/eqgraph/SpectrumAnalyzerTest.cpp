@@ -1,0 +1,314 @@
+// The analyzer against the physics of a windowed 4096-point transform: sines on a bin, the
+// smoothing, trail and peak-hold time constants, and the display path's resampling and tilt.
+#include "editor/eqgraph/SpectrumAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace vantrel;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int size = SpectrumAnalyzer::fftSize;
+
+// A sine centred on a bin, continuing its phase from the samples already produced.
+struct BinSine
+{
+    int bin;
+    float amplitude;
+    long produced = 0;
+
+    std::vector<float> next (int count)
+    {
+        std::vector<float> samples (static_cast<size_t> (count));
+        for (auto& s : samples)
+            s = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * bin * static_cast<double> (produced++) / size));
+        return samples;
+    }
+};
+
+void push (SpectrumFifo& fifo, const std::vector<float>& samples)
+{
+    ASSERT_EQ (fifo.push (samples.data(), samples.data(), static_cast<int> (samples.size())), static_cast<int> (samples.size()));
+}
+
+// Feeds whole frames (1024 samples each) and pulls after every one.
+int feedFrames (SpectrumAnalyzer& analyzer, SpectrumFifo& fifo, BinSine* sine, int frames)
+{
+    int analysed = 0;
+    for (int f = 0; f < frames; ++f)
+    {
+        push (fifo, sine != nullptr ? sine->next (SpectrumAnalyzer::hopSize) : std::vector<float> (SpectrumAnalyzer::hopSize, 0.0f));
+        analysed += analyzer.pull (fifo) ? 1 : 0;
+    }
+    return analysed;
+}
+
+std::vector<juce::Point<float>> pathPoints (const juce::Path& path, int* closes = nullptr)
+{
+    std::vector<juce::Point<float>> points;
+    int closeCount = 0;
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (it.x1, it.y1);
+        else if (it.elementType == juce::Path::Iterator::closePath)
+            ++closeCount;
+    }
+    if (closes != nullptr)
+        *closes = closeCount;
+    return points;
+}
+
+// The graph's own axis: 20 Hz at the area's left edge to 20 kHz at its right, log-scaled.
+std::function<float (float)> logAxis (juce::Rectangle<float> area)
+{
+    return [area] (float x) { return 20.0f * std::pow (1000.0f, juce::jlimit (0.0f, 1.0f, (x - area.getX()) / area.getWidth())); };
+}
+} // namespace
+
+TEST (SpectrumAnalyzer, derivesItsTimeConstantsFromTheFramePeriod)
+{
+    SpectrumAnalyzer analyzer;
+    EXPECT_NEAR (analyzer.getAttackCoeff(), 0.29922f, 1e-5f);
+    EXPECT_NEAR (analyzer.getReleaseCoeff(), 0.034931f, 1e-6f);
+    EXPECT_NEAR (analyzer.getTrailFallDb(), 0.17067f, 1e-5f);
+    EXPECT_NEAR (analyzer.getPeakFallDb(), 0.384f, 1e-5f);
+    EXPECT_EQ (analyzer.getHoldFrames(), 94);  // 93.75 frames in two seconds
+
+    // Slow and fast release: 1.5 s and 0.25 s time constants over a 21.33 ms frame.
+    const float frame = 1024.0f / 48000.0f;
+    analyzer.setSpeed (0);
+    EXPECT_NEAR (analyzer.getReleaseCoeff(), 1.0f - std::exp (-frame / 1.5f), 1e-6f);
+    analyzer.setSpeed (2);
+    EXPECT_NEAR (analyzer.getReleaseCoeff(), 1.0f - std::exp (-frame / 0.25f), 1e-6f);
+
+    analyzer.setSpeed (1);
+    analyzer.setSampleRate (96000.0);
+    EXPECT_EQ (analyzer.getHoldFrames(), 188);  // 187.5 rounds to the even neighbour
+    analyzer.setSampleRate (100.0);
+    EXPECT_EQ (analyzer.getHoldFrames(), 1);
+}
+
+TEST (SpectrumAnalyzer, ignoresSampleRatesThatAreNotUsable)
+{
+    SpectrumAnalyzer analyzer;
+    for (double bad : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), 48000.0 })
+    {
+        analyzer.setSampleRate (bad);
+        EXPECT_EQ (analyzer.getSampleRate(), 48000.0) << bad;
+        EXPECT_EQ (analyzer.getHoldFrames(), 94) << bad;
+        EXPECT_NEAR (analyzer.getReleaseCoeff(), 0.034931f, 1e-6f) << bad;
+    }
+
+    // A rate no device runs at still leaves finite coefficients and a hold that cannot overflow.
+    analyzer.setSampleRate (1.0e300);
+    EXPECT_GE (analyzer.getHoldFrames(), 1);
+    EXPECT_TRUE (std::isfinite (analyzer.getAttackCoeff()) && std::isfinite (analyzer.getPeakFallDb()));
+}
+
+TEST (SpectrumAnalyzer, analysesOneFramePerHopOfSamplesAcrossPulls)
+{
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    BinSine sine { 100, 1.0f };
+
+    push (fifo, sine.next (1023));
+    EXPECT_FALSE (analyzer.pull (fifo));
+    EXPECT_EQ (analyzer.getSmoothedDb()[100], -90.0f);
+    push (fifo, sine.next (1));
+    EXPECT_TRUE (analyzer.pull (fifo));
+    EXPECT_FALSE (analyzer.pull (fifo));  // an empty FIFO changes nothing
+
+    // Once the ring holds nothing but the sine, every frame sees the same level L, and each
+    // frame moves the smoothed level by the attack coefficient towards it.
+    feedFrames (analyzer, fifo, &sine, 3);
+    const float level = analyzer.getPeakDb()[100];
+    const float before = analyzer.getSmoothedDb()[100];
+    ASSERT_LT (before, level - 10.0f);
+
+    // 8192 samples in two pulls (the FIFO holds 8191 at most) are exactly eight frames.
+    push (fifo, sine.next (1));
+    EXPECT_FALSE (analyzer.pull (fifo));
+    push (fifo, sine.next (8191));
+    EXPECT_TRUE (analyzer.pull (fifo));
+    const float expected = level + (before - level) * std::pow (1.0f - analyzer.getAttackCoeff(), 8.0f);
+    EXPECT_NEAR (analyzer.getSmoothedDb()[100], expected, 0.02f);
+}
+
+TEST (SpectrumAnalyzer, readsASineOnABinAtItsLevel)
+{
+    struct Case
+    {
+        float amplitude;
+        float expectedDb;
+    };
+    for (const auto& c : { Case { 1.0f, 0.0f }, Case { 0.1f, -20.0f }, Case { 4.0f, 0.0f } })
+    {
+        SCOPED_TRACE (c.amplitude);
+        SpectrumAnalyzer analyzer;
+        SpectrumFifo fifo;
+        BinSine sine { 100, c.amplitude };
+        feedFrames (analyzer, fifo, &sine, 4);  // the ring is now all sine
+
+        // The peak hold of a fresh hold is the level of the one frame that follows.
+        analyzer.resetPeakHold();
+        feedFrames (analyzer, fifo, &sine, 1);
+        const float trueDb = 20.0f * std::log10 (c.amplitude);
+        EXPECT_NEAR (analyzer.getPeakDb()[100], c.expectedDb, 0.05f);
+        EXPECT_LT (analyzer.getPeakDb()[300], std::max (trueDb - 80.0f, -89.0f));
+        EXPECT_LT (analyzer.getPeakDb()[20], std::max (trueDb - 80.0f, -89.0f));
+    }
+}
+
+TEST (SpectrumAnalyzer, silenceKeepsEveryCurveAtTheFloor)
+{
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    EXPECT_EQ (feedFrames (analyzer, fifo, nullptr, 10), 10);
+    for (const auto* levels : { &analyzer.getSmoothedDb(), &analyzer.getTrailDb(), &analyzer.getPeakDb() })
+        for (float v : *levels)
+            ASSERT_EQ (v, -90.0f);
+}
+
+TEST (SpectrumAnalyzer, trailAndPeakFallAtTheirRatesAfterTheInputStops)
+{
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    BinSine sine { 100, 1.0f };
+    feedFrames (analyzer, fifo, &sine, 40);  // smoothed level has settled at 0 dB
+    const float heldPeak = analyzer.getPeakDb()[100];
+    ASSERT_NEAR (heldPeak, 0.0f, 0.05f);
+    ASSERT_NEAR (analyzer.getSmoothedDb()[100], 0.0f, 0.05f);
+
+    // Four frames flush the ring; from then on the bin's level is the floor.
+    feedFrames (analyzer, fifo, nullptr, 4);
+    const float release = analyzer.getReleaseCoeff();
+    const float trailFall = analyzer.getTrailFallDb();
+
+    float smoothed = analyzer.getSmoothedDb()[100];
+    float trail = analyzer.getTrailDb()[100];
+    for (int frame = 5; frame <= 94; ++frame)
+    {
+        feedFrames (analyzer, fifo, nullptr, 1);
+        smoothed += (-90.0f - smoothed) * release;
+        trail = std::max (trail - trailFall, smoothed);
+        ASSERT_NEAR (analyzer.getSmoothedDb()[100], smoothed, 0.01f) << frame;
+        ASSERT_NEAR (analyzer.getTrailDb()[100], trail, 0.01f) << frame;
+        ASSERT_GE (analyzer.getTrailDb()[100], analyzer.getSmoothedDb()[100]);
+        ASSERT_EQ (analyzer.getPeakDb()[100], heldPeak) << "the peak holds for 94 frames after its last rise: " << frame;
+    }
+    // The trail fell 8 dB per second, slower than the smoothed level's release.
+    EXPECT_GT (analyzer.getTrailDb()[100], analyzer.getSmoothedDb()[100] + 1.0f);
+
+    feedFrames (analyzer, fifo, nullptr, 1);
+    EXPECT_NEAR (analyzer.getPeakDb()[100], heldPeak - 0.384f, 1e-4f);
+    feedFrames (analyzer, fifo, nullptr, 1);
+    EXPECT_NEAR (analyzer.getPeakDb()[100], heldPeak - 2.0f * 0.384f, 1e-4f);
+
+    feedFrames (analyzer, fifo, nullptr, 300);  // 18 dB per second reaches the floor and stops there
+    EXPECT_EQ (analyzer.getPeakDb()[100], -90.0f);
+
+    analyzer.resetPeakHold();
+    feedFrames (analyzer, fifo, &sine, 4);
+    analyzer.resetPeakHold();
+    EXPECT_EQ (analyzer.getPeakDb()[100], -90.0f);
+}
+
+TEST (SpectrumAnalyzer, nonFiniteInputSamplesNeverReachTheLevels)
+{
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    BinSine sine { 100, 1.0f };
+    feedFrames (analyzer, fifo, &sine, 4);
+    std::vector<float> bad (1024, std::numeric_limits<float>::quiet_NaN());
+    bad[3] = std::numeric_limits<float>::infinity();
+    push (fifo, bad);
+    analyzer.pull (fifo);
+    feedFrames (analyzer, fifo, &sine, 2);
+    for (const auto* levels : { &analyzer.getSmoothedDb(), &analyzer.getTrailDb(), &analyzer.getPeakDb() })
+        for (float v : *levels)
+            ASSERT_TRUE (v >= -90.0f && v <= 0.0f) << v;
+}
+
+TEST (SpectrumAnalyzer, buildPathGivesOnePointPerTwoPixelsAndAtLeast32)
+{
+    SpectrumAnalyzer analyzer;
+    struct Case
+    {
+        float width;
+        size_t points;
+    };
+    for (const auto& c : { Case { 50.0f, 32 }, Case { 300.0f, 150 }, Case { 851.9f, 425 }, Case { 0.0f, 32 } })
+    {
+        const juce::Rectangle<float> area (58.0f, 28.0f, c.width, 155.0f);
+        juce::Path open, closed;
+        analyzer.buildPath (analyzer.getSmoothedDb(), open, area, logAxis (area), false);
+        int closes = 0;
+        EXPECT_EQ (pathPoints (open, &closes).size(), c.points) << c.width;
+        EXPECT_EQ (closes, 0);
+
+        analyzer.buildPath (analyzer.getSmoothedDb(), closed, area, logAxis (area), true);
+        const auto points = pathPoints (closed, &closes);
+        ASSERT_EQ (points.size(), c.points + 2) << c.width;
+        EXPECT_EQ (closes, 1);
+        EXPECT_EQ (points.front(), juce::Point<float> (area.getX(), area.getBottom()));
+        EXPECT_EQ (points.back(), juce::Point<float> (area.getRight(), area.getBottom()));
+    }
+}
+
+TEST (SpectrumAnalyzer, buildPathTiltsThreeDecibelsPerOctaveAboutOneKilohertz)
+{
+    SpectrumAnalyzer analyzer;
+    const juce::Rectangle<float> area (58.0f, 28.0f, 826.0f, 180.0f);
+    const auto xToFreq = logAxis (area);
+    const auto dbAt = [&] (float y) { return -90.0f + (area.getBottom() - y) * 90.0f / area.getHeight(); };
+
+    SpectrumAnalyzer::Levels flat;
+    flat.fill (-40.0f);
+    juce::Path path;
+    analyzer.buildPath (flat, path, area, xToFreq, false);
+    const auto points = pathPoints (path);
+    ASSERT_EQ (points.size(), 413u);
+
+    // A flat spectrum reads -40 dB at 1 kHz, +3 dB an octave up and -3 dB an octave down.
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+    {
+        const float centreHz = xToFreq (points[i].x);
+        const float expected = juce::jlimit (-90.0f, 0.0f, -40.0f + 3.0f * std::log2 (centreHz / 1000.0f));
+        ASSERT_NEAR (dbAt (points[i].y), expected, 0.05f) << centreHz;
+    }
+
+    // A level at the floor's edge is drawn on the floor without the tilt; just above it the tilt
+    // applies (the power average adds 1e-12, so -89.75 itself resamples a hair above the edge).
+    SpectrumAnalyzer::Levels nearFloor;
+    nearFloor.fill (-89.8f);
+    analyzer.buildPath (nearFloor, path, area, xToFreq, false);
+    for (const auto& p : pathPoints (path))
+        ASSERT_EQ (p.y, area.getBottom());
+    nearFloor.fill (-89.7f);
+    analyzer.buildPath (nearFloor, path, area, xToFreq, false);
+    EXPECT_LT (pathPoints (path).back().y, area.getBottom() - 10.0f);  // about +14 dB of tilt near 20 kHz
+}
+
+TEST (SpectrumAnalyzer, buildPathDilutesOneStrongBinOverAWideSpan)
+{
+    // Above a few kHz a two-pixel span covers many bins: their mean power, not the strongest.
+    SpectrumAnalyzer analyzer;
+    const juce::Rectangle<float> area (0.0f, 0.0f, 100.0f, 90.0f);
+    SpectrumAnalyzer::Levels levels;
+    levels.fill (-90.0f);
+    levels[1500] = 0.0f;  // 17.6 kHz
+    juce::Path path;
+    analyzer.buildPath (levels, path, area, logAxis (area), false);
+    float highest = -90.0f;
+    for (const auto& p : pathPoints (path))
+        highest = std::max (highest, -90.0f + (area.getBottom() - p.y));
+    EXPECT_LT (highest, -10.0f);
+    EXPECT_GT (highest, -60.0f);
+}
