@@ -1,0 +1,548 @@
+#include "EQGraphComponent.h"
+
+#include "ResponseCurves.h"
+#include "editor/Theme.h"
+#include "engine/BiquadDesign.h"
+#include "plugin/ParamIDs.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace vantrel
+{
+namespace
+{
+// Insets of the plot inside the component: left, top, right, bottom.
+constexpr float plotLeft = 58.0f;
+constexpr float plotTop = 28.0f;
+constexpr float plotWidthInset = 86.0f;
+constexpr float plotHeightInset = 54.0f;
+// Handles stay this far inside the plot so that they can always be grabbed.
+constexpr float handleMargin = 9.0f;
+constexpr float rangeTable[] = { 9.0f, 18.0f, 30.0f };
+constexpr float lowCutNeutralHz = 20.0f;
+constexpr float highCutNeutralHz = 16000.0f;
+
+const juce::Identifier uiAnalyzerSpeed ("uiAnalyzerSpeed");
+const juce::Identifier uiAnalyzerOpacity ("uiAnalyzerOpacity");
+const juce::Identifier uiAnalyzerPeakHold ("uiAnalyzerPeakHold");
+const juce::Identifier uiAnalyzerTrail ("uiAnalyzerTrail");
+const juce::Identifier uiAnalyzerPreOverlay ("uiAnalyzerPreOverlay");
+const juce::Identifier uiEqRange ("uiEqRange");
+
+// 0..1, with a value that is not a number at 0.
+float clamp01 (float v) noexcept
+{
+    return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
+}
+
+// A stored display setting as a whole number in lo..hi; text or a non-finite number reads as the default.
+int readClampedInt (const juce::var& value, int fallback, int lo, int hi)
+{
+    const double d = value.isString() ? value.toString().getDoubleValue() : static_cast<double> (value);
+    if (! std::isfinite (d))
+        return fallback;
+    return static_cast<int> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
+}
+
+bool isGainBearingEqType (int type) noexcept
+{
+    return type == 0 || type == 1 || type == 2 || type == 7 || type == 8;
+}
+
+bool isEqId (int id) noexcept { return id >= 0 && id < ReverbParameters::numEQBands; }
+bool isDecayId (int id) noexcept
+{
+    return id >= EQGraphComponent::firstDecayId && id < EQGraphComponent::firstDecayId + ReverbParameters::numDecayBands;
+}
+} // namespace
+
+//==============================================================================
+float EQGraphComponent::ParamSlot::get() const noexcept
+{
+    if (parameter == nullptr)
+        return 0.0f;
+    const float normalised = parameter->getValue();
+    // A host may hand a parameter a value that is not a number; the graph then shows the default.
+    const float safe = std::isfinite (normalised) ? normalised : parameter->getDefaultValue();
+    return parameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, safe));
+}
+
+void EQGraphComponent::ParamSlot::setAsCompleteGesture (float value)
+{
+    if (attachment != nullptr && std::isfinite (value))
+        attachment->setValueAsCompleteGesture (value);
+}
+
+void EQGraphComponent::ParamSlot::beginGesture()
+{
+    if (attachment != nullptr)
+        attachment->beginGesture();
+}
+
+void EQGraphComponent::ParamSlot::setAsPartOfGesture (float value)
+{
+    if (attachment != nullptr && std::isfinite (value))
+        attachment->setValueAsPartOfGesture (value);
+}
+
+void EQGraphComponent::ParamSlot::endGesture()
+{
+    if (attachment != nullptr)
+        attachment->endGesture();
+}
+
+//==============================================================================
+EQGraphComponent::EQGraphComponent (juce::AudioProcessorValueTreeState& parameters, SpectrumFifo& input,
+                                    SpectrumFifo& output, std::function<double()> tempo)
+    : apvts (parameters), inputFifo (input), outputFifo (output), bpmProvider (std::move (tempo))
+{
+    spaceValue = apvts.getRawParameterValue (ParamIDs::space.getParamID());
+    decayRateValue = apvts.getRawParameterValue (ParamIDs::decayRate.getParamID());
+
+    for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+    {
+        auto& band = eqBands[static_cast<size_t> (i)];
+        const auto id = [i] (const char* suffix) { return eqBandParameterId (i, suffix); };
+        bind (band.freq, id ("Freq"), &eqDirty);
+        bind (band.gain, id ("Gain"), &eqDirty);
+        bind (band.q, id ("Q"), &eqDirty);
+        bind (band.type, id ("Type"), &eqDirty);
+        bind (band.channel, id ("Chan"), &eqDirty);
+        bind (band.on, id ("On"), &eqDirty);
+        bind (band.bypass, id ("Bypass"), &eqDirty);
+    }
+    for (int i = 0; i < ReverbParameters::numDecayBands; ++i)
+    {
+        auto& band = decayBands[static_cast<size_t> (i)];
+        const auto id = [i] (const char* suffix) { return decayBandParameterId (i, suffix); };
+        bind (band.freq, id ("Freq"), &decayDirty);
+        bind (band.mult, id ("Mult"), &decayDirty);
+        bind (band.q, id ("Q"), &decayDirty);
+        bind (band.type, id ("Type"), &decayDirty);
+        bind (band.active, id ("Active"), &decayDirty);
+        bind (band.bypass, id ("Bypass"), &decayDirty);
+    }
+    bind (lowCut.value, ParamIDs::lowCut.getParamID(), &eqDirty);
+    bind (highCut.value, ParamIDs::highCut.getParamID(), &eqDirty);
+
+    inputAnalyzer.setSampleRate (48000.0);
+    outputAnalyzer.setSampleRate (48000.0);
+    loadUiState();
+    setWantsKeyboardFocus (true);
+
+    for (auto* layer : std::initializer_list<juce::Component*> { &spectrumLayer, &curveLayer, &handleLayer, &overlay, &bubble })
+    {
+        layer->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*layer);
+    }
+}
+
+EQGraphComponent::~EQGraphComponent()
+{
+    stopTimer();
+}
+
+void EQGraphComponent::bind (ParamSlot& slot, const juce::String& parameterId, bool* dirtyFlag)
+{
+    slot.attachment.reset();
+    slot.parameter = apvts.getParameter (parameterId);
+    if (slot.parameter == nullptr)
+        return;
+    slot.attachment = std::make_unique<juce::ParameterAttachment> (
+        *slot.parameter, [dirtyFlag] (float) {
+            if (dirtyFlag != nullptr)
+                *dirtyFlag = true;
+        },
+        nullptr);
+}
+
+//==============================================================================
+juce::Rectangle<float> EQGraphComponent::getPlotArea() const noexcept
+{
+    return { plotLeft, plotTop, std::max (0.0f, static_cast<float> (getWidth()) - plotWidthInset),
+             std::max (0.0f, static_cast<float> (getHeight()) - plotHeightInset) };
+}
+
+float EQGraphComponent::freqToX (float hz) const noexcept
+{
+    const float pw = getPlotArea().getWidth();
+    if (pw <= 0.0f || ! (hz > 0.0f) || ! std::isfinite (hz))
+        return plotLeft;
+    return plotLeft + std::log (hz / 20.0f) / std::log (1000.0f) * pw;
+}
+
+float EQGraphComponent::xToFreq (float x) const noexcept
+{
+    const float pw = getPlotArea().getWidth();
+    if (pw <= 0.0f)
+        return 20.0f;
+    return 20.0f * std::pow (1000.0f, clamp01 ((x - plotLeft) / pw));
+}
+
+float EQGraphComponent::gainToY (float db) const noexcept
+{
+    const float half = getPlotArea().getHeight() * 0.5f;
+    return plotTop + half - (std::isfinite (db) ? db : 0.0f) / rangeDb() * half;
+}
+
+float EQGraphComponent::yToGain (float y) const noexcept
+{
+    const float half = getPlotArea().getHeight() * 0.5f;
+    if (half <= 0.0f)
+        return 0.0f;
+    const float db = (plotTop + half - y) / half * rangeDb();
+    return std::isfinite (db) ? juce::jlimit (-24.0f, 24.0f, db) : 0.0f;
+}
+
+float EQGraphComponent::multToY (float mult) const noexcept
+{
+    const float ph = getPlotArea().getHeight();
+    const float m = std::isfinite (mult) ? juce::jlimit (0.125f, 2.0f, mult) : 1.0f;
+    return plotTop + ph - std::log (m * 8.0f) / std::log (16.0f) * ph;
+}
+
+float EQGraphComponent::yToMult (float y) const noexcept
+{
+    const float ph = getPlotArea().getHeight();
+    if (ph <= 0.0f)
+        return 1.0f;
+    return 0.125f * std::pow (16.0f, clamp01 ((plotTop + ph - y) / ph));
+}
+
+float EQGraphComponent::rangeDb() const noexcept
+{
+    return eqRange < 0 ? rangeTable[0] : rangeTable[std::min (eqRange, 2)];
+}
+
+//==============================================================================
+juce::Point<float> EQGraphComponent::handleTarget (int id) const noexcept
+{
+    juce::Point<float> p;
+    if (isEqId (id))
+    {
+        const auto& band = eqBands[static_cast<size_t> (id)];
+        p = { freqToX (band.freq.get()), gainToY (isGainBearingEqType (band.type.index()) ? band.gain.get() : -3.0f) };
+    }
+    else if (isDecayId (id))
+    {
+        const auto& band = decayBands[static_cast<size_t> (id - firstDecayId)];
+        p = { freqToX (band.freq.get()), multToY (band.type.index() == 3 ? 0.125f : band.mult.get() * 0.01f) };
+    }
+    else if (id == lowCutId || id == highCutId)
+    {
+        p = { freqToX ((id == lowCutId ? lowCut : highCut).value.get()), gainToY (-3.0f) };
+    }
+    else
+    {
+        return {};
+    }
+
+    const auto plot = getPlotArea();
+    const float minX = plotLeft + handleMargin, minY = plotTop + handleMargin;
+    p.x = p.x < minX ? minX : std::min (p.x, plot.getRight() - handleMargin);
+    p.y = p.y < minY ? minY : std::min (p.y, plot.getBottom() - handleMargin);
+    return p;
+}
+
+EQGraphComponent::BubbleLayout EQGraphComponent::bubbleLayout (int id) const noexcept
+{
+    const auto target = handleTarget (id);
+    const float x = target.x - 75.0f < 4.0f ? 4.0f : std::min (std::max (static_cast<float> (getWidth()) - 154.0f, 4.0f), target.x - 75.0f);
+    const float y = target.y - 70.0f < 4.0f ? target.y + 12.0f : target.y - 70.0f;
+    const auto cell = [x, y] (float cx, float cy, float w, float h) { return juce::Rectangle<float> (x + cx, y + cy, w, h); };
+    return { cell (0, 0, 150, 58),   cell (4, 3, 18, 17),   cell (24, 3, 98, 17),  cell (24, 21, 122, 17),
+             cell (54, 39, 52, 16), cell (4, 39, 48, 16), cell (108, 39, 38, 16), cell (126, 3, 20, 17) };
+}
+
+EQBandSettings EQGraphComponent::readEqBand (int index) const noexcept
+{
+    if (! isEqId (index))
+        return {};
+    const auto& band = eqBands[static_cast<size_t> (index)];
+    EQBandSettings s;
+    s.frequencyHz = band.freq.get();
+    s.gainDb = band.gain.get();
+    s.q = band.q.get();
+    s.type = band.type.index();
+    s.channel = band.channel.index();
+    s.enabled = band.on.isSet() && band.bypass.get() < 0.5f;
+    return s;
+}
+
+DecayBandSettings EQGraphComponent::readDecayBand (int index) const noexcept
+{
+    if (index < 0 || index >= ReverbParameters::numDecayBands)
+        return {};
+    const auto& band = decayBands[static_cast<size_t> (index)];
+    DecayBandSettings s;
+    s.frequencyHz = band.freq.get();
+    s.decayPercent = band.mult.get();
+    s.q = band.q.get();
+    s.type = band.type.index();
+    s.enabled = band.active.isSet() && band.bypass.get() < 0.5f;
+    return s;
+}
+
+std::array<EQBandSettings, ReverbParameters::numEQBands> EQGraphComponent::readEqBands() const noexcept
+{
+    std::array<EQBandSettings, ReverbParameters::numEQBands> bands;
+    for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+        bands[static_cast<size_t> (i)] = readEqBand (i);
+    return bands;
+}
+
+std::array<DecayBandSettings, ReverbParameters::numDecayBands> EQGraphComponent::readDecayBands() const noexcept
+{
+    std::array<DecayBandSettings, ReverbParameters::numDecayBands> bands;
+    for (int i = 0; i < ReverbParameters::numDecayBands; ++i)
+        bands[static_cast<size_t> (i)] = readDecayBand (i);
+    return bands;
+}
+
+bool EQGraphComponent::isCutActive (int id) const noexcept
+{
+    // A cut without its parameter is never shown: it could not be edited.
+    if (id == lowCutId)
+        return lowCut.value.parameter != nullptr && ! juce::approximatelyEqual (lowCut.value.get(), lowCutNeutralHz);
+    if (id == highCutId)
+        return highCut.value.parameter != nullptr && ! juce::approximatelyEqual (highCut.value.get(), highCutNeutralHz);
+    return false;
+}
+
+bool EQGraphComponent::isBypassed (int id) const noexcept
+{
+    if (isEqId (id))
+        return eqBands[static_cast<size_t> (id)].bypass.isSet();
+    if (isDecayId (id))
+        return decayBands[static_cast<size_t> (id - firstDecayId)].bypass.isSet();
+    return false;
+}
+
+bool EQGraphComponent::isEqBandOn (int index) const noexcept
+{
+    return isEqId (index) && eqBands[static_cast<size_t> (index)].on.isSet();
+}
+
+bool EQGraphComponent::isDecayBandActive (int index) const noexcept
+{
+    return index >= 0 && index < ReverbParameters::numDecayBands && decayBands[static_cast<size_t> (index)].active.isSet();
+}
+
+bool EQGraphComponent::isShownItem (int id) const noexcept
+{
+    if (isEqId (id))
+        return isEqBandOn (id);
+    if (isDecayId (id))
+        return isDecayBandActive (id - firstDecayId);
+    return isCutActive (id);
+}
+
+bool EQGraphComponent::isDecayFocused() const noexcept
+{
+    return isDecayId (hoveredId) || isDecayId (draggedId) || std::any_of (selection.begin(), selection.end(), isDecayId);
+}
+
+EQGraphComponent::FocusStyle EQGraphComponent::focusStyle() const noexcept
+{
+    FocusStyle style;
+    style.focused = draggedId >= 0 ? draggedId : hoveredId;
+    const bool eqFocus = isEqId (style.focused) || style.focused == lowCutId || style.focused == highCutId;
+    const bool decayFocus = isDecayId (style.focused);
+    style.eqDim = eqFocus ? 0.18f : 1.0f;
+    style.decayDim = decayFocus ? 0.18f : 1.0f;
+    style.sumAlpha = isEqId (style.focused) ? 0.22f : style.decayDim;
+    style.decayCurveAlpha = decayFocus ? 0.22f : style.eqDim;
+    style.decayInvolved = isDecayFocused();
+    return style;
+}
+
+//==============================================================================
+juce::Point<float>* EQGraphComponent::displayPosOf (int id) noexcept
+{
+    if (isEqId (id))
+        return &eqBands[static_cast<size_t> (id)].displayPos;
+    if (isDecayId (id))
+        return &decayBands[static_cast<size_t> (id - firstDecayId)].displayPos;
+    if (id == lowCutId)
+        return &lowCut.displayPos;
+    if (id == highCutId)
+        return &highCut.displayPos;
+    return nullptr;
+}
+
+juce::Point<float> EQGraphComponent::getDisplayPos (int id) const noexcept
+{
+    auto* pos = const_cast<EQGraphComponent*> (this)->displayPosOf (id);
+    return pos != nullptr ? *pos : juce::Point<float>();
+}
+
+void EQGraphComponent::layoutHandles()
+{
+    for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+        eqBands[static_cast<size_t> (i)].displayPos = handleTarget (i);
+    for (int i = 0; i < ReverbParameters::numDecayBands; ++i)
+        decayBands[static_cast<size_t> (i)].displayPos = handleTarget (firstDecayId + i);
+    lowCut.displayPos = handleTarget (lowCutId);
+    highCut.displayPos = handleTarget (highCutId);
+}
+
+bool EQGraphComponent::handlesSettled() const noexcept
+{
+    const auto settled = [this] (int id) { return ! isShownItem (id) || getDisplayPos (id).getDistanceFrom (handleTarget (id)) <= 0.5f; };
+    for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+        if (! settled (i))
+            return false;
+    for (int i = 0; i < ReverbParameters::numDecayBands; ++i)
+        if (! settled (firstDecayId + i))
+            return false;
+    return settled (lowCutId) && settled (highCutId);
+}
+
+//==============================================================================
+void EQGraphComponent::loadUiState()
+{
+    const auto& state = apvts.state;
+    analyzerSpeed = readClampedInt (state.getProperty (uiAnalyzerSpeed, 1), 1, 0, 2);
+    analyzerOpacity = readClampedInt (state.getProperty (uiAnalyzerOpacity, 100), 100, 25, 100);
+    analyzerPeakHold = static_cast<bool> (state.getProperty (uiAnalyzerPeakHold, true));
+    analyzerTrail = static_cast<bool> (state.getProperty (uiAnalyzerTrail, true));
+    analyzerPreOverlay = static_cast<bool> (state.getProperty (uiAnalyzerPreOverlay, false));
+    eqRange = readClampedInt (state.getProperty (uiEqRange, 1), 1, 0, 2);
+    applyAnalyzerSpeed();
+}
+
+void EQGraphComponent::saveUiState()
+{
+    auto& state = apvts.state;
+    state.setProperty (uiAnalyzerSpeed, analyzerSpeed, nullptr);
+    state.setProperty (uiAnalyzerOpacity, analyzerOpacity, nullptr);
+    state.setProperty (uiAnalyzerPeakHold, analyzerPeakHold, nullptr);
+    state.setProperty (uiAnalyzerTrail, analyzerTrail, nullptr);
+    state.setProperty (uiAnalyzerPreOverlay, analyzerPreOverlay, nullptr);
+    state.setProperty (uiEqRange, eqRange, nullptr);
+}
+
+void EQGraphComponent::applyAnalyzerSpeed()
+{
+    const int speed = analyzerSpeed == 0 || analyzerSpeed == 2 ? analyzerSpeed : 1;
+    inputAnalyzer.setSpeed (speed);
+    outputAnalyzer.setSpeed (speed);
+}
+
+juce::String EQGraphComponent::formatFrequencyText (float hz)
+{
+    if (hz >= 1000.0f)
+        return juce::String (hz / 1000.0f, 2) + " kHz";
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << hz;
+    return juce::String (text.str()) + " Hz";
+}
+
+juce::Colour EQGraphComponent::bandColour (int index) noexcept
+{
+    static constexpr juce::uint32 colours[] = { 0xFFE08F4F, 0xFF53C7F0, 0xFF7EE06A, 0xFFC07EF0 };
+    return juce::Colour (colours[index & 3]);
+}
+
+std::optional<float> EQGraphComponent::currentDecaySeconds() const noexcept
+{
+    if (spaceValue == nullptr || decayRateValue == nullptr)
+        return std::nullopt;
+    const float seconds = decayTimeSeconds (spaceValue->load() * 0.01f, decayRateValue->load() * 0.01f);
+    return std::isfinite (seconds) ? std::optional<float> (seconds) : std::nullopt;
+}
+
+//==============================================================================
+void EQGraphComponent::buildEqBandCurves (juce::Rectangle<float> plot)
+{
+    const AxisMapping toFreq = [this] (float x) { return xToFreq (x); };
+    const AxisMapping toY = [this] (float db) { return gainToY (db); };
+    for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+        buildEqBandCurve (eqBandPaths[static_cast<size_t> (i)], readEqBand (i), plot, toFreq, toY);
+}
+
+void EQGraphComponent::buildDecayCurves (juce::Rectangle<float> plot)
+{
+    vantrel::buildDecayCurves ({ decayBandPaths, decaySumPath, decayLimitedPath, decayLimited }, readDecayBands(), plot,
+                               [this] (float x) { return xToFreq (x); }, [this] (float m) { return multToY (m); });
+}
+
+float EQGraphComponent::decayMultiplierAt (float hz) const
+{
+    return vantrel::decayMultiplierAt (readDecayBands(), hz);
+}
+
+//==============================================================================
+bool EQGraphComponent::needsRedraw() const noexcept
+{
+    return outputSpectrumDirty || inputSpectrumDirty || eqDirty || decayDirty || draggedId >= 0 || lassoActive
+        || ! handlesSettled();
+}
+
+void EQGraphComponent::timerCallback()
+{
+    outputAnalyzer.setSampleRate (outputFifo.sampleRate.load());
+    if (outputAnalyzer.pull (outputFifo))
+        outputSpectrumDirty = true;
+
+    if (analyzerPreOverlay)
+    {
+        inputAnalyzer.setSampleRate (inputFifo.sampleRate.load());
+        if (inputAnalyzer.pull (inputFifo))
+            inputSpectrumDirty = true;
+    }
+
+    if (needsRedraw())
+        repaint();
+}
+
+void EQGraphComponent::updateTimerForVisibility()
+{
+    if (isShowing() && ! isTimerRunning())
+    {
+        layoutHandles();
+        startTimer (16);
+        repaint();
+    }
+    else if (! isShowing() && isTimerRunning())
+    {
+        stopTimer();
+    }
+}
+
+void EQGraphComponent::visibilityChanged()
+{
+    updateTimerForVisibility();
+}
+
+void EQGraphComponent::parentHierarchyChanged()
+{
+    updateTimerForVisibility();
+}
+
+void EQGraphComponent::resized()
+{
+    layoutHandles();
+    eqDirty = decayDirty = outputSpectrumDirty = inputSpectrumDirty = true;
+    for (auto* layer : getChildren())
+        layer->setBounds (getLocalBounds());
+}
+
+void EQGraphComponent::paint (juce::Graphics& g)
+{
+    const auto& theme = currentTheme;
+    const auto plot = getPlotArea();
+    const float unityY = multToY (1.0f);
+
+    gridCache.draw (g, getLocalBounds(), [this] (float hz) { return freqToX (hz); }, [this] (float db) { return gainToY (db); },
+                    juce::roundToInt (unityY), rangeDb());
+
+    g.setColour (theme.accent.withAlpha (0.035f));
+    g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), unityY - plot.getY()));
+    g.setColour (theme.accent2.withAlpha (0.03f));
+    g.fillRect (juce::Rectangle<float> (plot.getX(), unityY, plot.getWidth(), plot.getBottom() - unityY));
+}
+
+} // namespace vantrel

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "CurveLayer.h"
+#include "GraphOverlay.h"
+#include "GridImageCache.h"
+#include "HandleLayer.h"
+#include "SpectrumAnalyzer.h"
+#include "SpectrumLayer.h"
+#include "ValueBubble.h"
+#include "engine/ReverbParameters.h"
+#include "engine/SpectrumFifo.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantrel
+{
+
+// The curve editor: output-EQ bands, the wet low and high cut and the decay-tone bands on one
+// log-frequency plot, over the analyzers of the processor's output (and optionally input). Keeps
+// no copy of a band value: reads the parameters each time and writes through attachments.
+// Drawn in layers: grid and tints here, then spectra, curves, handles, overlay and bubble.
+class EQGraphComponent : public juce::Component, public juce::Timer
+{
+public:
+    // Item ids shared by the selection, the drag and hover state and every edit.
+    static constexpr int noItem = -1;
+    static constexpr int firstDecayId = 100;
+    static constexpr int lowCutId = 200;
+    static constexpr int highCutId = 201;
+
+    // One parameter; every write goes through the attachment, so the host sees a gesture.
+    struct ParamSlot
+    {
+        juce::RangedAudioParameter* parameter = nullptr;
+        std::unique_ptr<juce::ParameterAttachment> attachment;
+
+        // The current denormalised value; 0 for a slot whose parameter does not exist.
+        float get() const noexcept;
+        bool isSet() const noexcept { return get() > 0.5f; }
+        int index() const noexcept { return static_cast<int> (get() + 0.5f); }
+
+        // Non-finite values and slots without a parameter write nothing.
+        void setAsCompleteGesture (float value);
+        void beginGesture();
+        void setAsPartOfGesture (float value);
+        void endGesture();
+    };
+
+    struct EqBandGroup
+    {
+        ParamSlot freq, gain, q, type, channel, on, bypass;
+        juce::Point<float> displayPos;
+    };
+
+    struct DecayBandGroup
+    {
+        ParamSlot freq, mult, q, type, active, bypass;
+        juce::Point<float> displayPos;
+    };
+
+    struct CutGroup
+    {
+        ParamSlot value;
+        juce::Point<float> displayPos;
+    };
+
+    // The value bubble's panel and its fields, in component coordinates.
+    struct BubbleLayout
+    {
+        juce::Rectangle<float> panel, bypassToggle, frequencyField, valueField, qField, typeField, channelField, deleteButton;
+    };
+
+    struct DragItem
+    {
+        int id = noItem;
+        float startFreq = 0.0f;
+        float startGainOrMult = 0.0f;
+        float startQ = 0.707f;
+    };
+
+    // Emphasis of each curve family, from the item under the pointer or being dragged.
+    struct FocusStyle
+    {
+        int focused = noItem;
+        float eqDim = 1.0f, decayDim = 1.0f, sumAlpha = 1.0f, decayCurveAlpha = 1.0f;
+        bool decayInvolved = false;
+    };
+
+    EQGraphComponent (juce::AudioProcessorValueTreeState& parameters, SpectrumFifo& inputFifo, SpectrumFifo& outputFifo,
+                      std::function<double()> bpmProvider);
+    ~EQGraphComponent() override;
+
+    void bind (ParamSlot& slot, const juce::String& parameterId, bool* dirtyFlag);
+
+    // Plot area and axes; every inverse stays finite for a plot of zero size.
+    juce::Rectangle<float> getPlotArea() const noexcept;
+    float freqToX (float hz) const noexcept;
+    float xToFreq (float x) const noexcept;
+    float gainToY (float db) const noexcept;
+    float yToGain (float y) const noexcept;
+    float multToY (float mult) const noexcept;
+    float yToMult (float y) const noexcept;
+    float rangeDb() const noexcept;
+
+    juce::Point<float> handleTarget (int id) const noexcept;
+    BubbleLayout bubbleLayout (int id) const noexcept;
+    EQBandSettings readEqBand (int index) const noexcept;
+    DecayBandSettings readDecayBand (int index) const noexcept;
+    bool isCutActive (int id) const noexcept;
+    bool isBypassed (int id) const noexcept;
+    bool isEqBandOn (int index) const noexcept;
+    bool isDecayBandActive (int index) const noexcept;
+    bool isDecayFocused() const noexcept;
+    bool isShownItem (int id) const noexcept;
+    FocusStyle focusStyle() const noexcept;
+
+    void layoutHandles();
+    bool handlesSettled() const noexcept;
+    juce::Point<float> getDisplayPos (int id) const noexcept;
+
+    void loadUiState();
+    void saveUiState();
+    void applyAnalyzerSpeed();
+
+    static juce::String formatFrequencyText (float hz);
+    static juce::Colour bandColour (int index) noexcept;
+
+    // Response curves, designed at a fixed 48 kHz whatever the host runs at.
+    void buildEqBandCurves (juce::Rectangle<float> plot);
+    void buildDecayCurves (juce::Rectangle<float> plot);
+    float decayMultiplierAt (float hz) const;
+
+    // The current decay time in seconds from "space" and "decayRate"; nothing when either is missing.
+    std::optional<float> currentDecaySeconds() const noexcept;
+
+    int getAnalyzerSpeed() const noexcept { return analyzerSpeed; }
+    int getAnalyzerOpacity() const noexcept { return analyzerOpacity; }
+    bool getAnalyzerPeakHold() const noexcept { return analyzerPeakHold; }
+    bool getAnalyzerTrail() const noexcept { return analyzerTrail; }
+    bool getAnalyzerPreOverlay() const noexcept { return analyzerPreOverlay; }
+    int getEqRange() const noexcept { return eqRange; }
+
+    const SpectrumAnalyzer& getInputAnalyzer() const noexcept { return inputAnalyzer; }
+    const SpectrumAnalyzer& getOutputAnalyzer() const noexcept { return outputAnalyzer; }
+    const GridImageCache& getGridCache() const noexcept { return gridCache; }
+    const juce::Path& getEqSumPath() const noexcept { return eqSumPath; }
+    const juce::Path& getEqBandPath (int index) const { return eqBandPaths.at (static_cast<size_t> (index)); }
+    const juce::Path& getDecaySumPath() const noexcept { return decaySumPath; }
+    const juce::Path& getDecayLimitedPath() const noexcept { return decayLimitedPath; }
+    const juce::Path& getDecayBandPath (int index) const { return decayBandPaths.at (static_cast<size_t> (index)); }
+    bool isDecayLimited() const noexcept { return decayLimited; }
+    bool needsRedraw() const noexcept;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void timerCallback() override;
+
+private:
+    friend class SpectrumLayer;
+    friend class CurveLayer;
+    friend class HandleLayer;
+    friend class GraphOverlay;
+    friend class ValueBubble;
+
+    juce::AudioProcessorValueTreeState& apvts;
+    SpectrumFifo& inputFifo;
+    SpectrumFifo& outputFifo;
+    std::function<double()> bpmProvider;
+    std::atomic<float>* spaceValue = nullptr;
+    std::atomic<float>* decayRateValue = nullptr;
+
+    std::array<EqBandGroup, ReverbParameters::numEQBands> eqBands;
+    std::array<DecayBandGroup, ReverbParameters::numDecayBands> decayBands;
+    CutGroup lowCut, highCut;
+
+    GridImageCache gridCache;
+    SpectrumAnalyzer inputAnalyzer, outputAnalyzer;
+
+    int analyzerSpeed = 1;
+    int analyzerOpacity = 100;
+    bool analyzerPeakHold = true;
+    bool analyzerTrail = true;
+    bool analyzerPreOverlay = false;
+    int eqRange = 1;
+
+    juce::Path eqSumPath, inputSpectrumPath, outputSpectrumPath, outputFillPath, trailPath, peakPath, decaySumPath,
+        decayDashedPath, decayLimitedPath;
+    bool decayLimited = false;
+    std::array<juce::Path, ReverbParameters::numEQBands> eqBandPaths;
+    std::array<juce::Path, ReverbParameters::numDecayBands> decayBandPaths;
+
+    bool eqDirty = true;
+    bool decayDirty = true;
+    bool outputSpectrumDirty = true;
+    bool inputSpectrumDirty = true;
+
+    std::vector<int> selection;
+    int draggedId = noItem;
+    int hoveredId = noItem;
+    bool lassoActive = false;
+    juce::Point<float> lassoStart;
+    juce::Rectangle<float> lassoRect;
+
+    SpectrumLayer spectrumLayer { *this };
+    CurveLayer curveLayer { *this };
+    HandleLayer handleLayer { *this };
+    GraphOverlay overlay { *this };
+    ValueBubble bubble { *this };
+
+    std::array<EQBandSettings, ReverbParameters::numEQBands> readEqBands() const noexcept;
+    std::array<DecayBandSettings, ReverbParameters::numDecayBands> readDecayBands() const noexcept;
+    juce::Point<float>* displayPosOf (int id) noexcept;
+    void updateTimerForVisibility();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQGraphComponent)
+};
+
+} // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+namespace vantrel
+{
+
+// The graph's static background (panel, frequency and gain grid, labels, the 100 % decay line),
+// rendered at physical resolution and re-rendered only when size, scale, range or theme change.
+class GridImageCache
+{
+public:
+    using Mapping = std::function<float (float)>;
+
+    void draw (juce::Graphics& g, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
+               int unityY, float range);
+
+    // How many times the image has been rendered.
+    int getRenderCount() const noexcept { return renderCount; }
+    const juce::Image& getImage() const noexcept { return image; }
+
+private:
+    juce::Image image;
+    int width = 0, height = 0;
+    float scale = 1.0f;
+    float range = 0.0f;
+    juce::Colour panelColour;
+    int renderCount = 0;
+
+    void render (const Mapping& freqToX, const Mapping& gainToY, int unityY);
+};
+
+} // namespace vantrel
