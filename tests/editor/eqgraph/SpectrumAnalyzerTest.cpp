@@ -1,5 +1,6 @@
 // The analyzer against the physics of a windowed 4096-point transform: sines on a bin, the
 // smoothing, trail and peak-hold time constants, and the display path's resampling and tilt.
+#include "GraphFixture.h"
 #include "editor/eqgraph/SpectrumAnalyzer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace vantrel;
+using test::pathPoints;
 
 namespace
 {
@@ -46,22 +48,6 @@ int feedFrames (SpectrumAnalyzer& analyzer, SpectrumFifo& fifo, BinSine* sine, i
         analysed += analyzer.pull (fifo) ? 1 : 0;
     }
     return analysed;
-}
-
-std::vector<juce::Point<float>> pathPoints (const juce::Path& path, int* closes = nullptr)
-{
-    std::vector<juce::Point<float>> points;
-    int closeCount = 0;
-    for (juce::Path::Iterator it (path); it.next();)
-    {
-        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
-            points.emplace_back (it.x1, it.y1);
-        else if (it.elementType == juce::Path::Iterator::closePath)
-            ++closeCount;
-    }
-    if (closes != nullptr)
-        *closes = closeCount;
-    return points;
 }
 
 // The graph's own axis: 20 Hz at the area's left edge to 20 kHz at its right, log-scaled.

@@ -1,0 +1,178 @@
+#pragma once
+
+// A real processor with its parameter tree and analyzer feeds, and the curve editor bound to them
+// at the size the editor window gives it.
+#include "editor/Theme.h"
+#include "editor/eqgraph/EQGraphComponent.h"
+#include "plugin/VantrelReverbProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <dlfcn.h>
+#include <memory>
+
+namespace juce::detail
+{
+// The framework's own step of its message loop (Linux): modal loops are off in this build.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace test
+{
+// A bare X server (xvfb-run starts no window manager) lacks the window-manager atoms that the
+// framework uses on every new window; it asks for them without creating them and the server rejects
+// the window. Creating the atoms on a connection of our own, kept open, before the framework
+// starts (see the static in the test that opens windows), lets windows open.
+inline void internWindowManagerAtoms()
+{
+    static void* display = [] () -> void* {
+        void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (x11 == nullptr)
+            return nullptr;
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+        void* d = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+        if (d != nullptr && internAtom != nullptr)
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                      "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+                internAtom (d, name, 0);
+        return d;
+    }();
+    (void) display;
+}
+
+// Runs the message loop for a while on the test's (message) thread: timers, async updates, paints.
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+inline constexpr int graphWidth = 912;
+inline constexpr int graphHeight = 209;
+
+// Sets a parameter in its own units, as a host's automation would.
+inline void setParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float value)
+{
+    auto* parameter = apvts.getParameter (id);
+    if (parameter == nullptr)
+        throw std::runtime_error ("no parameter " + id.toStdString());
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline float getParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    auto* parameter = apvts.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+struct EqBand
+{
+    float hz, gainDb, q;
+    int type, channel = 0;
+    bool bypass = false;
+};
+
+struct DecayBand
+{
+    float hz, percent, q;
+    int type;
+    bool bypass = false;
+};
+
+struct GraphFixture
+{
+    vantrel::VantrelReverbProcessor processor;
+    juce::AudioProcessorValueTreeState& apvts = processor.apvts;
+    std::unique_ptr<vantrel::EQGraphComponent> graph;
+
+    explicit GraphFixture (bool build = true)
+    {
+        vantrel::selectTheme (0);
+        if (build)
+            makeGraph();
+    }
+
+    void makeGraph (int width = graphWidth, int height = graphHeight)
+    {
+        graph.reset();
+        graph = std::make_unique<vantrel::EQGraphComponent> (apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(),
+                                                             [this] { return processor.getHostTempoBpm(); });
+        graph->setBounds (0, 0, width, height);
+    }
+
+    void set (const juce::String& id, float value) { setParameter (apvts, id, value); }
+    float get (const juce::String& id) { return getParameter (apvts, id); }
+
+    // Band index is 0-based, as in the graph's item ids.
+    void setEqBand (int index, const EqBand& b)
+    {
+        const auto id = [index] (const char* suffix) { return vantrel::eqBandParameterId (index, suffix); };
+        set (id ("Freq"), b.hz);
+        set (id ("Gain"), b.gainDb);
+        set (id ("Q"), b.q);
+        set (id ("Type"), static_cast<float> (b.type));
+        set (id ("Chan"), static_cast<float> (b.channel));
+        set (id ("Bypass"), b.bypass ? 1.0f : 0.0f);
+        set (id ("On"), 1.0f);
+    }
+
+    void setDecayBand (int index, const DecayBand& b)
+    {
+        const auto id = [index] (const char* suffix) { return vantrel::decayBandParameterId (index, suffix); };
+        set (id ("Freq"), b.hz);
+        set (id ("Mult"), b.percent);
+        set (id ("Q"), b.q);
+        set (id ("Type"), static_cast<float> (b.type));
+        set (id ("Bypass"), b.bypass ? 1.0f : 0.0f);
+        set (id ("Active"), 1.0f);
+    }
+
+    // The whole graph with its layers, painted at the given pixel scale.
+    juce::Image paint (float scale = 1.0f)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (graph->getWidth()) * scale),
+                           juce::roundToInt (static_cast<float> (graph->getHeight()) * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph->paintEntireComponent (g, false);
+        return image;
+    }
+};
+
+// Where a test may leave pictures: next to the test program, inside the build folder.
+inline juce::File renderFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("eqgraph-renders");
+    folder.createDirectory();
+    return folder;
+}
+
+// The dB value a point of a gain curve stands for, from the graph's own axis.
+inline float gainAt (const vantrel::EQGraphComponent& graph, float y)
+{
+    const auto plot = graph.getPlotArea();
+    return (plot.getCentreY() - y) / (plot.getHeight() * 0.5f) * graph.rangeDb();
+}
+
+// The points of a path of straight lines, and how many sub-paths it closes.
+inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path, int* closes = nullptr)
+{
+    std::vector<juce::Point<float>> points;
+    int closeCount = 0;
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (it.x1, it.y1);
+        else if (it.elementType == juce::Path::Iterator::closePath)
+            ++closeCount;
+    }
+    if (closes != nullptr)
+        *closes = closeCount;
+    return points;
+}
+} // namespace test

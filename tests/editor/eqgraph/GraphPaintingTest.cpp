@@ -1,0 +1,187 @@
+// The graph painted into images: the cached grid's exact rows and colours, when the cache
+// re-renders, the layers in every theme, and pictures of each theme for a person to look at.
+#include "GraphFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using test::GraphFixture;
+
+namespace
+{
+// The grid alone, as the graph hands it its mappings.
+juce::Image paintGrid (GridImageCache& cache, const EQGraphComponent& graph, float scale = 1.0f)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (graph.getWidth()) * scale),
+                       juce::roundToInt (static_cast<float> (graph.getHeight()) * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    cache.draw (g, graph.getLocalBounds(), [&graph] (float hz) { return graph.freqToX (hz); },
+                [&graph] (float db) { return graph.gainToY (db); }, juce::roundToInt (graph.multToY (1.0f)), graph.rangeDb());
+    return image;
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+}
+
+::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected)
+{
+    const auto actual = image.getPixelAt (x, y);
+    if (near (actual, expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true);
+}
+
+void writePng (const juce::Image& image, const juce::String& name)
+{
+    const auto file = test::renderFolder().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+} // namespace
+
+TEST (GraphPainting, drawsGainLinesOnTheirExactRowsForEachRange)
+{
+    struct Case
+    {
+        int range;
+        std::vector<int> lines;  // dB values that get a line; the edges get none
+    };
+    for (const auto& c : { Case { 0, { -6, -3, 0, 3, 6 } }, Case { 1, { -12, -6, 0, 6, 12 } }, Case { 2, { -20, -10, 0, 10, 20 } } })
+    {
+        GraphFixture f (false);
+        f.apvts.state.setProperty ("uiEqRange", c.range, nullptr);
+        f.makeGraph();
+        const auto& graph = *f.graph;
+        GridImageCache cache;
+        const auto image = paintGrid (cache, graph);
+        const auto& theme = currentTheme;
+
+        // Column 300 lies between the 100 Hz and 200 Hz lines. Half-pixel positions round to even.
+        const auto rowColour = [&] (int db) {
+            return db == 0 ? theme.panel.overlaidWith (theme.accent2.withAlpha (0.55f))
+                           : theme.panel.overlaidWith (theme.outline.withAlpha (0.4f));
+        };
+        for (int db : c.lines)
+        {
+            const int row = juce::roundToInt (graph.gainToY (static_cast<float> (db)));
+            EXPECT_TRUE (pixelIs (image, 300, row, rowColour (db))) << db << " dB of " << graph.rangeDb();
+            EXPECT_TRUE (pixelIs (image, 300, row + 2, theme.panel)) << db;
+        }
+        for (float edge : { -graph.rangeDb(), graph.rangeDb() })
+            EXPECT_TRUE (pixelIs (image, 300, juce::roundToInt (graph.gainToY (edge)), theme.panel)) << edge;
+
+        // The 100 % decay line, and a vertical line at 1 kHz.
+        EXPECT_TRUE (pixelIs (image, 300, juce::roundToInt (graph.multToY (1.0f)), theme.panel.overlaidWith (theme.accent.withAlpha (0.5f))));
+        const int x1k = juce::roundToInt (graph.freqToX (1000.0f));
+        EXPECT_TRUE (pixelIs (image, x1k, 40, theme.panel.overlaidWith (theme.outline.withAlpha (0.5f))));
+        EXPECT_TRUE (pixelIs (image, x1k + 2, 40, theme.panel));
+    }
+}
+
+TEST (GraphPainting, leavesTheCornersOutsideTheRoundedPanelTransparent)
+{
+    GraphFixture f;
+    for (const auto& image : { f.paint(), f.paint (2.0f) })
+    {
+        const int w = image.getWidth(), h = image.getHeight();
+        for (const auto& corner : { juce::Point<int> (0, 0), juce::Point<int> (w - 1, 0), juce::Point<int> (0, h - 1), juce::Point<int> (w - 1, h - 1) })
+            EXPECT_EQ (image.getPixelAt (corner.x, corner.y).getAlpha(), 0) << corner.x << "," << corner.y;
+        EXPECT_EQ (image.getPixelAt (w / 2, h - 4).getAlpha(), 255);
+    }
+}
+
+TEST (GraphPainting, reRendersTheGridOnlyWhenSizeScaleRangeOrThemeChange)
+{
+    GraphFixture f;
+    auto& graph = *f.graph;
+    const auto& cache = graph.getGridCache();
+    const auto renders = [&] { return cache.getRenderCount(); };
+
+    f.paint();
+    EXPECT_EQ (renders(), 1);
+    f.set ("eq1On", 1.0f);  // band edits, spectra and handles leave the grid alone
+    f.paint();
+    f.paint();
+    EXPECT_EQ (renders(), 1);
+
+    graph.setSize (800, 209);
+    f.paint();
+    EXPECT_EQ (renders(), 2);
+    f.paint (2.0f);  // a screen with another scale, at the new resolution
+    EXPECT_EQ (renders(), 3);
+    EXPECT_EQ (cache.getImage().getWidth(), 1600);
+    f.paint (2.0f);
+    EXPECT_EQ (renders(), 3);
+
+    selectTheme (1);
+    f.paint (2.0f);
+    EXPECT_EQ (renders(), 4);
+    selectTheme (1);
+    f.paint (2.0f);
+    EXPECT_EQ (renders(), 4);
+    selectTheme (0);
+}
+
+TEST (GraphPainting, theRangeChangesTheGridAndTheHandleScale)
+{
+    for (int range : { 0, 2 })
+    {
+        GraphFixture f (false);
+        f.apvts.state.setProperty ("uiEqRange", range, nullptr);
+        f.makeGraph();
+        f.paint();
+        EXPECT_EQ (f.graph->getGridCache().getRenderCount(), 1);
+        EXPECT_FLOAT_EQ (f.graph->gainToY (f.graph->rangeDb()), 28.0f);
+    }
+}
+
+TEST (GraphPainting, rendersEveryThemeWithBandsOnForAPersonToLookAt)
+{
+    GraphFixture f (false);
+    f.apvts.state.setProperty ("uiAnalyzerPreOverlay", true, nullptr);
+    f.makeGraph();
+    f.setEqBand (0, { 60.0f, 0.0f, 0.707f, 3 });           // low cut
+    f.setEqBand (1, { 250.0f, 4.5f, 1.2f, 0, 1 });         // bell on mid
+    f.setEqBand (2, { 2500.0f, -6.0f, 2.0f, 0, 0, true }); // bypassed bell
+    f.setEqBand (3, { 8000.0f, 3.0f, 0.707f, 2, 2 });      // high shelf on side
+    f.setDecayBand (0, { 280.0f, 110.0f, 0.707f, 1 });
+    f.setDecayBand (1, { 5200.0f, 70.0f, 0.707f, 2 });
+    f.set ("lowCut", 80.0f);
+
+    // Pink-ish noise through the processor so that both spectra show.
+    f.processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    float state = 0.0f;
+    for (int b = 0; b < 200; ++b)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            state = 0.97f * state + 0.1f * (random.nextFloat() * 2.0f - 1.0f);
+            block.setSample (0, i, state);
+            block.setSample (1, i, state);
+        }
+        f.processor.processBlock (block, midi);
+        f.graph->timerCallback();
+    }
+
+    for (int theme = 0; theme < 4; ++theme)
+    {
+        selectTheme (theme);
+        f.graph->layoutHandles();
+        f.paint();
+        f.graph->layoutHandles();
+        const auto image = f.paint (2.0f);
+        EXPECT_TRUE (pixelIs (image, 40, 390, currentTheme.panel)) << theme;  // below the decay labels, left of the plot
+        writePng (image, juce::String ("graph-theme-") + juce::String (theme) + ".png");
+    }
+    selectTheme (0);
+}
