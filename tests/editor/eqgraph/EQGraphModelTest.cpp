@@ -316,9 +316,6 @@ TEST (EQGraphModel, aBandSwitchedOffKeepsItsHandleWhereItWas)
 
 namespace
 {
-// Before main, so before the framework looks the atoms up.
-[[maybe_unused]] const bool windowAtomsReady = (test::internWindowManagerAtoms(), true);
-
 // A real window on the display: showing, hiding and closing it as a host would.
 struct Window
 {

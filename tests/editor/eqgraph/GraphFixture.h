@@ -8,7 +8,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace juce::detail
@@ -19,30 +18,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace test
 {
-// A bare X server (xvfb-run starts no window manager) lacks the window-manager atoms that the
-// framework uses on every new window; it asks for them without creating them and the server rejects
-// the window. Creating the atoms on a connection of our own, kept open, before the framework
-// starts (see the static in the test that opens windows), lets windows open.
-inline void internWindowManagerAtoms()
-{
-    static void* display = [] () -> void* {
-        void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-        if (x11 == nullptr)
-            return nullptr;
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-        void* d = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
-        if (d != nullptr && internAtom != nullptr)
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                                      "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-                internAtom (d, name, 0);
-        return d;
-    }();
-    (void) display;
-}
-
 // Runs the message loop for a while on the test's (message) thread: timers, async updates, paints.
 inline void pumpMessages (int milliseconds)
 {
@@ -144,10 +119,10 @@ struct GraphFixture
     }
 };
 
-// Where a test may leave pictures: next to the test program, inside the build folder.
+// Where a test may leave pictures: the build folder's shared one.
 inline juce::File renderFolder()
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("eqgraph-renders");
+    const juce::File folder (VANTREL_TEST_IMAGES);
     folder.createDirectory();
     return folder;
 }

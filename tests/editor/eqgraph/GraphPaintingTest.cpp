@@ -157,7 +157,9 @@ TEST (GraphPainting, rendersEveryThemeWithBandsOnForAPersonToLookAt)
 
     // Pink-ish noise through the processor so that both spectra show.
     f.processor.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> block (2, 512);
+    // Main and sidechain buses, as a host hands them over.
+    juce::AudioBuffer<float> block (f.processor.getTotalNumInputChannels(), 512);
+    block.clear();
     juce::MidiBuffer midi;
     juce::Random random (7);
     float state = 0.0f;
@@ -181,7 +183,7 @@ TEST (GraphPainting, rendersEveryThemeWithBandsOnForAPersonToLookAt)
         f.graph->layoutHandles();
         const auto image = f.paint (2.0f);
         EXPECT_TRUE (pixelIs (image, 40, 390, currentTheme.panel)) << theme;  // below the decay labels, left of the plot
-        writePng (image, juce::String ("graph-theme-") + juce::String (theme) + ".png");
+        writePng (image, juce::String ("eqgraph-theme-") + juce::String (theme) + ".png");
     }
     selectTheme (0);
 }

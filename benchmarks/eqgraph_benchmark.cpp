@@ -1,0 +1,212 @@
+// What one open editor's curve editor costs per 60 Hz frame: draining both analyzer FIFOs and
+// analysing, building the display paths, painting the whole graph (grid cached), at 912 x 209
+// and at twice that scale; and the share of one core those frames take. Reports figures only.
+#include "editor/Theme.h"
+#include "editor/eqgraph/EQGraphComponent.h"
+#include "editor/eqgraph/ResponseCurves.h"
+#include "plugin/VantrelReverbProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <numeric>
+#include <vector>
+
+// Counts every allocation in the process, so a step that allocates per frame shows up.
+namespace
+{
+std::atomic<long> allocations { 0 };
+}
+
+void* operator new (std::size_t size)
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+// Time this thread spent on the CPU: on a machine shared with builds, wall time would count
+// the waits for a core as well.
+double threadCpuMicros()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) * 1.0e6 + static_cast<double> (t.tv_nsec) * 1.0e-3;
+}
+using namespace vantrel;
+
+constexpr int width = 912;
+constexpr int height = 209;
+constexpr int framesPerSecond = 60;
+constexpr int samplesPerFrame = 48000 / framesPerSecond;
+constexpr int measuredFrames = 600;
+
+struct Figures
+{
+    double medianMicros = 0.0;
+    double meanMicros = 0.0;
+    double allocationsPerFrame = 0.0;
+};
+
+template <typename Step>
+Figures measure (Step&& step)
+{
+    for (int i = 0; i < 60; ++i)  // warm up: caches, paths and the grid image reach their size
+        step();
+
+    std::vector<double> micros;
+    micros.reserve (measuredFrames);
+    const long before = allocations.load();
+    for (int i = 0; i < measuredFrames; ++i)
+    {
+        const double start = threadCpuMicros();
+        step();
+        micros.push_back (threadCpuMicros() - start);
+    }
+    const long allocated = allocations.load() - before;
+
+    Figures f;
+    f.meanMicros = std::accumulate (micros.begin(), micros.end(), 0.0) / static_cast<double> (micros.size());
+    std::nth_element (micros.begin(), micros.begin() + static_cast<long> (micros.size() / 2), micros.end());
+    f.medianMicros = micros[micros.size() / 2];
+    f.allocationsPerFrame = static_cast<double> (allocated) / measuredFrames;
+    return f;
+}
+
+void report (const char* what, const Figures& f)
+{
+    std::printf ("  %-52s %9.1f us median %9.1f us mean (CPU time) %7.2f allocations/frame\n", what, f.medianMicros, f.meanMicros,
+                 f.allocationsPerFrame);
+}
+
+void setParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float value)
+{
+    auto* p = apvts.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+// Six EQ bands, two decay bands, both cuts moved: every curve family has something to draw.
+void switchBandsOn (juce::AudioProcessorValueTreeState& apvts)
+{
+    const struct { float hz, gain, q; int type; } eq[] = {
+        { 40.0f, 0.0f, 0.707f, 3 }, { 120.0f, 3.0f, 0.8f, 1 }, { 400.0f, -4.0f, 1.5f, 0 },
+        { 1500.0f, 2.5f, 2.0f, 0 }, { 5000.0f, -3.0f, 3.0f, 0 }, { 9000.0f, 4.0f, 0.707f, 2 },
+    };
+    for (int i = 0; i < 6; ++i)
+    {
+        setParameter (apvts, eqBandParameterId (i, "Freq"), eq[i].hz);
+        setParameter (apvts, eqBandParameterId (i, "Gain"), eq[i].gain);
+        setParameter (apvts, eqBandParameterId (i, "Q"), eq[i].q);
+        setParameter (apvts, eqBandParameterId (i, "Type"), static_cast<float> (eq[i].type));
+        setParameter (apvts, eqBandParameterId (i, "On"), 1.0f);
+    }
+    setParameter (apvts, decayBandParameterId (0, "Mult"), 120.0f);
+    setParameter (apvts, decayBandParameterId (0, "Active"), 1.0f);
+    setParameter (apvts, decayBandParameterId (1, "Mult"), 70.0f);
+    setParameter (apvts, decayBandParameterId (1, "Active"), 1.0f);
+    setParameter (apvts, "lowCut", 60.0f);
+}
+
+// A new 60th of a second of noise in both FIFOs, as the audio thread would push it.
+struct NoiseFeed
+{
+    juce::Random random { 3 };
+    std::vector<float> block = std::vector<float> (samplesPerFrame);
+
+    void push (SpectrumFifo& input, SpectrumFifo& output)
+    {
+        for (auto& s : block)
+            s = random.nextFloat() * 0.5f - 0.25f;
+        input.push (block.data(), block.data(), samplesPerFrame);
+        output.push (block.data(), block.data(), samplesPerFrame);
+    }
+};
+
+void runAtScale (float scale)
+{
+    VantrelReverbProcessor processor;
+    auto& apvts = processor.apvts;
+    apvts.state.setProperty ("uiAnalyzerPreOverlay", true, nullptr);  // both spectra
+    switchBandsOn (apvts);
+    EQGraphComponent graph (apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(), [] { return 120.0; });
+    graph.setBounds (0, 0, width, height);
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true);
+    NoiseFeed feed;
+    const auto paint = [&] {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.paintEntireComponent (g, false);
+    };
+
+    std::printf ("%d x %d at scale %.0f, pre and post spectra, trail, peak hold, 6 EQ bands, 2 decay bands:\n", width, height,
+                 static_cast<double> (scale));
+
+    const auto drain = measure ([&] {
+        feed.push (processor.getInputSpectrum(), processor.getOutputSpectrum());
+        graph.timerCallback();
+    });
+    report ("drain both FIFOs and analyse (timer tick)", drain);
+
+    // The four spectrum paths of a frame, on analyzers holding the same kind of levels.
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    juce::Path trail, line, peak, input;
+    const auto plot = graph.getPlotArea();
+    const std::function<float (float)> xToFreq = [&graph] (float x) { return graph.xToFreq (x); };
+    const auto spectrumPaths = measure ([&] {
+        feed.push (fifo, fifo);
+        analyzer.buildPath (analyzer.getTrailDb(), trail, plot, xToFreq, true);
+        analyzer.buildPath (analyzer.getSmoothedDb(), line, plot, xToFreq, false);
+        analyzer.buildPath (analyzer.getPeakDb(), peak, plot, xToFreq, false);
+        analyzer.buildPath (analyzer.getSmoothedDb(), input, plot, xToFreq, false);
+    });
+    report ("build the four spectrum paths", spectrumPaths);
+
+    // Only when a band parameter changes, never per frame.
+    const auto curves = measure ([&] {
+        graph.buildEqBandCurves (plot);
+        graph.buildDecayCurves (plot);
+        juce::Path sum;
+        std::array<EQBandSettings, ReverbParameters::numEQBands> bands;
+        for (int i = 0; i < ReverbParameters::numEQBands; ++i)
+            bands[static_cast<size_t> (i)] = graph.readEqBand (i);
+        buildEqSumCurve (sum, plot, bands, 60.0f, 12000.0f, curveSampleRate, xToFreq, [&graph] (float db) { return graph.gainToY (db); });
+    });
+    report ("rebuild every curve (on a parameter change only)", curves);
+
+    paint();
+    const auto drawOnly = measure (paint);
+    report ("paint the whole graph, paths current, grid cached", drawOnly);
+
+    const auto frame = measure ([&] {
+        feed.push (processor.getInputSpectrum(), processor.getOutputSpectrum());
+        graph.timerCallback();
+        paint();
+    });
+    report ("one whole frame: tick, spectrum paths, paint", frame);
+    std::printf ("  grid renders during the run: %d\n", graph.getGridCache().getRenderCount());
+    std::printf ("  share of one core at %d frames per second: %.2f %%\n\n", framesPerSecond,
+                 frame.meanMicros * framesPerSecond / 1.0e6 * 100.0);
+}
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    selectTheme (0);
+    runAtScale (1.0f);
+    runAtScale (2.0f);
+    return 0;
+}
