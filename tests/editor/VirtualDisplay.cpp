@@ -1,6 +1,9 @@
-// A bare virtual X display has no window manager, so the atoms a window manager would create
-// (WM_PROTOCOLS and friends) do not exist, and the framework's first window fails on them. This
-// creates them before the framework opens its own connection.
+// What a host does for the plug-in's windows on an X display, done for the test process:
+// - a bare virtual display has no window manager, so the atoms one would create (WM_PROTOCOLS
+//   and friends) do not exist and the framework's first window fails on them;
+// - a plug-in leaves X error handling to its host, and Xlib's default handler exits the process;
+//   tests running in parallel share the display, so a window of another test that vanishes
+//   between two requests (the focus check asks about the focused window) must not end this one.
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
@@ -8,7 +11,12 @@
 
 namespace
 {
-class WindowManagerAtoms : public testing::Environment
+int ignoreXError (void*, void*)
+{
+    return 0;
+}
+
+class VirtualDisplay : public testing::Environment
 {
 public:
     void SetUp() override
@@ -18,8 +26,13 @@ public:
             return;
         using OpenDisplay = void* (*) (const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
         auto* open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
         auto* intern = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+        auto* setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler"));
+        if (setErrorHandler != nullptr)
+            setErrorHandler (ignoreXError);
         if (open == nullptr || intern == nullptr || (display = open (nullptr)) == nullptr)
             return;
         for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
@@ -33,6 +46,6 @@ private:
 };
 
 // Registered before main registers the framework's environment, so it is set up first.
-[[maybe_unused]] testing::Environment* const windowManagerAtoms = testing::AddGlobalTestEnvironment (new WindowManagerAtoms);
+[[maybe_unused]] testing::Environment* const virtualDisplay = testing::AddGlobalTestEnvironment (new VirtualDisplay);
 } // namespace
 #endif
