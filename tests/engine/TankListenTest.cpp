@@ -535,3 +535,97 @@ INSTANTIATE_TEST_SUITE_P (ReverbEngine, StyleSignature,
                           testing::Values (StyleCase { 0, 0.48, 0.92, 0.88 }, StyleCase { 1, 0.55, 0.72, 0.92 },
                                            StyleCase { 2, 0.62, 0.14, 0.98 }),
                           styleName);
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+// Level in dB, second by second, of a tank fed noise of the given amplitude: one second of free
+// tail, then frozen in Infinite Hold.
+std::vector<double> heldLevels (float amplitude, int seconds)
+{
+    TankSettings held;
+    held.freeze = { true, true, 0.05f, 0.05f };
+    const auto n = static_cast<std::size_t> (seconds * rate);
+    const auto inL = noise (n, amplitude, 51), inR = noise (n, amplitude, 52);
+    ReverbTank tank;
+    settle (tank, TankSettings {});
+    std::vector<float> outL (n), outR (n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (i % blockSize == 0)
+            apply (tank, i < static_cast<std::size_t> (rate) ? TankSettings {} : held);
+        tank.process (inL[i], inR[i], outL[i], outR[i]);
+    }
+    std::vector<double> levels;
+    const auto second = static_cast<std::size_t> (rate);
+    for (std::size_t from = 0; from + second <= n; from += second)
+        levels.push_back (rmsDb (outL, outR, from, from + second));
+    return levels;
+}
+} // namespace
+
+TEST (ReverbTank, infiniteHoldSettlesWhereTheLimiterBalancesTheInput)
+{
+    // The held loop loses nothing but what the soft limiter takes off the peaks, about 8/27 x^3
+    // per pass for small x, while the input keeps adding power in proportion to its square. The
+    // held power settles where they balance, so it goes as the square root of the input power:
+    // 3 dB up for a 6 dB louder input. Without the limiter the loop would keep adding the input
+    // up, 3 dB per doubling of the time.
+    const auto loud = heldLevels (0.5f, 20), full = heldLevels (1.0f, 20);
+    for (const auto* levels : { &loud, &full })
+    {
+        const auto [low, high] = std::minmax_element (levels->begin() + 8, levels->end());
+        EXPECT_LT (*high - *low, 0.2) << "seconds 8 to 20 of the held level";
+    }
+    double mean = 0.0;
+    for (std::size_t i = 8; i < loud.size(); ++i)
+        mean += (full[i] - loud[i]) / static_cast<double> (loud.size() - 8);
+    EXPECT_NEAR (mean, 3.0, 0.5);
+}
+
+namespace
+{
+struct ShareCase
+{
+    const char* name;
+    bool infiniteHold;
+    double share;
+    friend void PrintTo (const ShareCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldInput : public testing::TestWithParam<ShareCase> {};
+} // namespace
+
+TEST_P (HeldInput, reachesAFullyFrozenTankAtItsShare)
+{
+    // A small click into an empty, fully frozen tank: the first line's echo is the click times the
+    // input gain 0.29698482 (x 2/c for the input (1, s/c)), no loss, -g from the allpass and the
+    // output scale 0.70710677 x the normaliser (x c): 0.42 x 0.48 x 3.366 for Modern at the
+    // default room, times the share of the input a frozen tank still takes.
+    const auto& c = GetParam();
+    TankSettings s;
+    s.freeze = { true, c.infiniteHold, 0.15f, 0.15f };
+    ReverbTank tank;
+    settle (tank, s);
+    tank.snapSmoothers();  // the normaliser at the settled size, and fully frozen
+    constexpr float click = 0.001f;
+    const auto n = static_cast<std::size_t> (0.05 * rate);
+    std::vector<double> out (n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (i % blockSize == 0)
+            apply (tank, s);
+        float l, r;
+        tank.process (i == 0 ? click : 0.0f, i == 0 ? click * static_cast<float> (0.541195989 / 1.30656302) : 0.0f, l, r);
+        out[i] = l;
+    }
+    const double line0 = (0.32 + 1.28 * 0.35) * lineMs[0][0] * 0.001 * rate;
+    const double full = 0.42 * 0.48 * 3.366 * click;
+    const double measured = std::abs (dftAround (out, static_cast<std::size_t> (std::lround (line0)), 1000.0));
+    EXPECT_NEAR (measured / full, c.share, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (ReverbTank, HeldInput,
+                          testing::Values (ShareCase { "infiniteHold", true, 0.35 }, ShareCase { "freeze", false, 0.0 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
