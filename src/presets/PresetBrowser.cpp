@@ -175,6 +175,8 @@ juce::String PresetBrowser::cleanPresetName (const juce::String& typed)
     auto name = juce::File::createLegalFileName (kept.trim()).trimCharactersAtStart (". ").trimEnd();
     if (isReservedDeviceName (name))
         name = "_" + name;
+    if (name.length() > maxNameLength)
+        name = name.substring (0, maxNameLength).trimEnd();
     return name;
 }
 

@@ -52,6 +52,7 @@ public:
     // characters the file systems refuse, no control characters, no hidden or device names, at
     // most 128 characters. Empty when nothing usable is left.
     static juce::String cleanPresetName (const juce::String& typed);
+    static constexpr int maxNameLength = 128;
 
     static constexpr int rowHeight = 24;
 

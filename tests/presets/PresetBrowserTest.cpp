@@ -293,7 +293,8 @@ TEST (PresetNameCleaner, keepsNamesInsideThePresetFolderAndSafeOnEverySystem)
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ (PresetBrowser::cleanPresetName (typed), expected) << typed;
 
-    EXPECT_EQ (PresetBrowser::cleanPresetName (juce::String::repeatedString ("a", 300)).length(), 128);
+    for (const auto& longName : { juce::String::repeatedString ("a", 300), "CON." + juce::String::repeatedString ("b", 124) })
+        EXPECT_EQ (PresetBrowser::cleanPresetName (longName).length(), 128) << longName;
 }
 
 //==============================================================================
