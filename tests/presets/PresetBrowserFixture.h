@@ -3,6 +3,7 @@
 #include "UserPresetFixture.h"
 #include "editor/SettingsFile.h"
 #include "editor/Theme.h"
+#include "editor/ThemeLookAndFeel.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetLibrary.h"
 
@@ -24,12 +25,21 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 class PresetBrowserFixture : public UserPresetFixture
 {
 protected:
-    // What the editor gives its children: a look-and-feel of its own, never the global default.
+    // What the editor gives its children: the theme's look-and-feel on itself, never the global
+    // default; a theme switch re-applies the palette and tells the whole tree.
     struct EditorStandIn : juce::Component
     {
         EditorStandIn() { setLookAndFeel (&lookAndFeel); }
         ~EditorStandIn() override { setLookAndFeel (nullptr); }
-        juce::LookAndFeel_V4 lookAndFeel;
+
+        void switchTheme (int index)
+        {
+            vantrel::selectTheme (index);
+            lookAndFeel.applyPalette();
+            sendLookAndFeelChange();
+        }
+
+        vantrel::ThemeLookAndFeel lookAndFeel;
     };
 
     vantrel::PresetLibrary library { store };
@@ -41,7 +51,7 @@ protected:
 
     PresetBrowserFixture()
     {
-        vantrel::selectTheme (0);
+        editor.switchTheme (0);
         editor.setSize (940, 600);
         editor.addChildComponent (browser);
         browser.setBounds (269, 46, 600, 380);

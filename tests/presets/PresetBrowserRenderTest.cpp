@@ -8,11 +8,7 @@ namespace
 class PresetBrowserRender : public PresetBrowserFixture
 {
 protected:
-    void switchTheme (int index)
-    {
-        vantrel::selectTheme (index);
-        editor.sendLookAndFeelChange();
-    }
+    void switchTheme (int index) { editor.switchTheme (index); }
 
     void save (const juce::Image& image, const juce::String& name)
     {
