@@ -193,29 +193,54 @@ TEST_F (PresetSaveForm, aNameWithNothingUsableSavesNothingAndKeepsTheFormOpen)
 
 TEST_F (PresetSaveForm, aWriteThatFailsIsNotReportedAsSaved)
 {
-    browser.showSaveForm();
-    // The preset folder's place is taken by a file: nothing can be written there.
     const auto folder = vantrel::PresetStore::getUserPresetFolder();
-    ASSERT_TRUE (folder.deleteRecursively());
-    ASSERT_TRUE (folder.replaceWithText ("in the way"));
+    // Two ways for the write to fail even as root: the folder's place, or the file's, is taken.
+    struct Obstacle
+    {
+        const char* name;
+        std::function<bool (bool blocked)> place;
+    };
+    const Obstacle obstacles[] = {
+        { "Folder", [&] (bool blocked) {
+             return folder.deleteRecursively() && (blocked ? folder.replaceWithText ("in the way") : folder.createDirectory().wasOk());
+         } },
+        { "File", [&] (bool blocked) {
+             const auto target = folder.getChildFile ("File.vnt");
+             // A folder with something in it: an empty one would simply be replaced.
+             return blocked ? target.getChildFile ("kept").create().wasOk() : target.deleteRecursively();
+         } },
+    };
 
-    child<juce::TextEditor> ("name").setText ("Lost");
-    child<juce::TextEditor> ("author").setText ("Ann");
-    browser.savePreset();
+    for (const auto& obstacle : obstacles)
+    {
+        SCOPED_TRACE (obstacle.name);
+        loaded.clear();
+        browser.showSaveForm();
+        ASSERT_TRUE (obstacle.place (true));
+        child<juce::TextEditor> ("name").setText (obstacle.name);
+        child<juce::TextEditor> ("author").setText ("Ann");
+        const auto shownBefore = browser.getShownPreset().id;
+        browser.savePreset();
 
-    EXPECT_TRUE (browser.isSaveMode());
-    EXPECT_TRUE (child ("saveFailed").isVisible());
-    EXPECT_TRUE (loaded.empty());
-    EXPECT_FALSE (browser.hasShownPresetYet());
-    EXPECT_EQ (library.getLastAuthor(), "");
+        EXPECT_TRUE (browser.isSaveMode());
+        EXPECT_TRUE (child ("saveFailed").isVisible());
+        EXPECT_TRUE (loaded.empty());
+        EXPECT_EQ (browser.getShownPreset().id, shownBefore);
+        EXPECT_EQ (library.getLastAuthor(), "");
+        EXPECT_TRUE (library.getPresets().size() == 21u);
 
-    // Once the folder can be written again, the same form saves.
-    ASSERT_TRUE (folder.deleteFile());
-    browser.savePreset();
-    EXPECT_FALSE (browser.isSaveMode());
-    EXPECT_EQ (loaded.size(), 1u);
-    browser.setSaveMode (true);
-    EXPECT_FALSE (child ("saveFailed").isVisible());
+        // Once the place is free again, the same form saves.
+        ASSERT_TRUE (obstacle.place (false));
+        browser.savePreset();
+        EXPECT_FALSE (browser.isSaveMode());
+        EXPECT_EQ (loaded.size(), 1u);
+        browser.setSaveMode (true);
+        EXPECT_FALSE (child ("saveFailed").isVisible());
+
+        ASSERT_TRUE (folder.getChildFile (juce::String (obstacle.name) + ".vnt").deleteFile());
+        ASSERT_TRUE (vantrel::SettingsFile().update ([] (juce::PropertySet& p) { p.removeValue ("author"); }));
+        browser.close();
+    }
 }
 
 TEST_F (PresetSaveForm, aNewCategoryIsListedAfterTheFactoryCategories)
