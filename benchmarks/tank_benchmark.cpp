@@ -1,5 +1,5 @@
-// Cost of the feedback delay tank per stereo sample at 48 kHz, at default settings and with all
-// eight decay-tone bands on, for the portable and (where the processor has it) the wide path.
+// Cost of the feedback delay tank per stereo sample at 48 kHz, in runs of 64 samples as the voice
+// runs it, at default settings and with all eight decay-tone bands on, for the portable and (where the processor has it) the wide path.
 // Denormals are flushed as in the processor's audio callback.
 
 #include "engine/BiquadDesign.h"
@@ -65,13 +65,12 @@ double nanosecondsPerSample (const ReverbParameters& p, bool wide, const std::ve
     for (int round = 0; round < rounds; ++round)
     {
         const auto start = std::chrono::steady_clock::now();
-        for (std::size_t n = 0; n < inL.size(); ++n)
+        for (std::size_t n = 0; n + blockSize <= inL.size(); n += blockSize)
         {
-            if (n % blockSize == 0)
-                tank.setParameters (p.space, decay, dampingHz, p.decayBands, freeze, p.algorithm);
-            float l, r;
-            tank.process (inL[n], inR[n], l, r);
-            sink += l + r;
+            tank.setParameters (p.space, decay, dampingHz, p.decayBands, freeze, p.algorithm);
+            float l[blockSize], r[blockSize];
+            tank.process (&inL[n], &inR[n], l, r, blockSize);
+            sink += l[0] + r[blockSize - 1];
         }
         const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
         best = std::min (best, elapsed.count() / static_cast<double> (inL.size()));

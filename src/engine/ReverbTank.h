@@ -53,11 +53,12 @@ VANTREL_FORCE_INLINE void hadamardStage (LineArray& u) noexcept
         }
 }
 
-// In place; orthonormal, so the lossless loop keeps its energy exactly (to rounding).
-VANTREL_FORCE_INLINE void mixFeedback (LineArray& u) noexcept
+// Orthonormal, so the lossless loop keeps its energy exactly (to rounding).
+VANTREL_FORCE_INLINE void mixFeedback (const LineArray& in, LineArray& u) noexcept
 {
+    // Computed rather than copied in: a copy compiles to half-vector moves that stall the next read.
     for (int i = 0; i < numLines; ++i)
-        u[i] *= signs1[i];
+        u[i] = in[i] * signs1[i];
 
     hadamardStage<1> (u);
     hadamardStage<2> (u);
@@ -66,6 +67,11 @@ VANTREL_FORCE_INLINE void mixFeedback (LineArray& u) noexcept
 
     for (int i = 0; i < numLines; ++i)
         u[i] = u[i] * signs2[i] * 0.25f;
+}
+
+VANTREL_FORCE_INLINE void mixFeedback (LineArray& u) noexcept
+{
+    mixFeedback (u, u);
 }
 } // namespace tankmatrix
 
@@ -178,6 +184,20 @@ public:
     bool windowsValid = false;
     bool allpassesSlide = false;
     bool prepared = false;
+
+    // Longest block the tank computes at once, and its working space, kept off the audio thread's stack.
+    static constexpr int maxBlock = 64;
+    struct BlockScratch
+    {
+        alignas (32) LineArray sampleMajor[maxBlock];
+        alignas (32) float lineMajor[numLines][maxBlock];
+        alignas (32) LineArray lineOut[maxBlock];
+        alignas (32) LineArray next[maxBlock];
+        alignas (32) LineArray fed[maxBlock];
+        alignas (32) float freeze[maxBlock];
+        alignas (32) float scale[maxBlock];
+    };
+    BlockScratch blockScratch;
 
 private:
     void updateDamping (float dampingHz) noexcept;

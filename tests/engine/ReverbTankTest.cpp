@@ -429,14 +429,21 @@ TEST (ReverbTank, wideAndPortablePathsGiveTheSameSamples)
     }
 }
 
-TEST (ReverbTank, runOfSamplesGivesTheSameSamplesAsOneAtATime)
+class TankRuns : public ::testing::TestWithParam<double>
+{
+};
+
+// At 8 kHz the shortest Plate line is shorter than a run: runs split into shorter blocks.
+INSTANTIATE_TEST_SUITE_P (ReverbTank, TankRuns, ::testing::Values (8000.0, testRate, 192000.0));
+
+TEST_P (TankRuns, runOfSamplesGivesTheSameSamplesAsOneAtATime)
 {
     // Runs of every length, while the room, the style (so every delay jumps) and a freeze change,
     // and across a reset.
     TankSettings s;
     ReverbTank single, block;
-    settle (single, s);
-    settle (block, s);
+    settle (single, s, GetParam());
+    settle (block, s, GetParam());
 
     const auto n = static_cast<std::size_t> (2 * testRate);
     const auto inL = noise (n, 0.5f, 9), inR = noise (n, 0.5f, 10);
@@ -446,7 +453,7 @@ TEST (ReverbTank, runOfSamplesGivesTheSameSamplesAsOneAtATime)
     int runs = 0;
     for (std::size_t at = 0; at < n; ++runs)
     {
-        s.space = runs % 40 < 20 ? 0.35f : 0.9f;
+        s.space = runs % 160 < 80 ? 0.0f : 0.9f;
         s.style = (runs / 60) % 3;
         s.freeze = { runs % 90 > 70, false, 0.05f, 0.05f };
         apply (single, s);
