@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P (
                      BandDecayCase { "default_250Hz", 0, 0.48f, -1, 0, 100, 250, 0 },
                      BandDecayCase { "default_1kHz", 0, 0.48f, -1, 0, 100, 1000, 0 },
                      BandDecayCase { "default_2kHz", 0, 0.48f, -1, 0, 100, 2000, 0 },
+                     BandDecayCase { "bright_80Hz", 0, 1.0f, -1, 0, 100, 80, 0 },
                      BandDecayCase { "bright_250Hz", 0, 1.0f, -1, 0, 100, 250, 0 },
                      BandDecayCase { "bright_1kHz", 0, 1.0f, -1, 0, 100, 1000, 0 },
                      BandDecayCase { "bright_4kHz", 0, 1.0f, -1, 0, 100, 4000, 0 },
@@ -572,15 +573,16 @@ TEST (ReverbTank, infiniteHoldSettlesWhereTheLimiterBalancesTheInput)
     // held power settles where they balance, so it goes as the square root of the input power:
     // 3 dB up for a 6 dB louder input. Without the limiter the loop would keep adding the input
     // up, 3 dB per doubling of the time.
-    const auto loud = heldLevels (0.5f, 20), full = heldLevels (1.0f, 20);
+    const auto loud = heldLevels (0.5f, 15), full = heldLevels (1.0f, 15);
+    constexpr std::size_t settled = 7;
     for (const auto* levels : { &loud, &full })
     {
-        const auto [low, high] = std::minmax_element (levels->begin() + 8, levels->end());
-        EXPECT_LT (*high - *low, 0.2) << "seconds 8 to 20 of the held level";
+        const auto [low, high] = std::minmax_element (levels->begin() + settled, levels->end());
+        EXPECT_LT (*high - *low, 0.2) << "seconds 7 to 15 of the held level";
     }
     double mean = 0.0;
-    for (std::size_t i = 8; i < loud.size(); ++i)
-        mean += (full[i] - loud[i]) / static_cast<double> (loud.size() - 8);
+    for (std::size_t i = settled; i < loud.size(); ++i)
+        mean += (full[i] - loud[i]) / static_cast<double> (loud.size() - settled);
     EXPECT_NEAR (mean, 3.0, 0.5);
 }
 
