@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UserPresetFixture.h"
+#include "editor/EditorFixture.h"
 #include "editor/SettingsFile.h"
 #include "editor/Theme.h"
 #include "editor/ThemeLookAndFeel.h"
@@ -8,17 +9,6 @@
 #include "presets/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <dlfcn.h>
-#endif
-
-namespace juce::detail
-{
-// The framework's own message pump (its plug-in wrappers declare it the same way); the shared
-// code is built without modal loops, so runDispatchLoopUntil is not there.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce::detail
 
 // A real processor, store and library, and a browser placed in a stand-in for the editor window
 // where the editor puts it at its initial size (940 x 600): (269, 46, 600, 380).
@@ -59,46 +49,10 @@ protected:
         browser.onClose = [this] { ++closes; };
     }
 
-    ~PresetBrowserFixture() override
-    {
-        if (editor.isOnDesktop())
-            editor.removeFromDesktop();
-        pump();
-    }
+    ~PresetBrowserFixture() override { pump(); }
 
-    // Outside a JUCE application nobody installs an X error handler, and Xlib's default one ends
-    // the process on the first harmless error (an atom only a window manager defines, say). This
-    // one ignores them, as JUCE's own does; it reaches the same libX11 that JUCE loads.
-    static void tolerateWindowSystemErrors()
-    {
-#if JUCE_LINUX || JUCE_BSD
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-        static void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (x11 != nullptr)
-            if (auto set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-#endif
-    }
-
-    // Keyboard focus and clicks routed by the window need it on screen (a display; xvfb-run in tests).
-    juce::ComponentPeer& putOnScreen()
-    {
-        tolerateWindowSystemErrors();
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        pump();
-        if (auto* peer = editor.getPeer())
-            return *peer;
-        throw std::runtime_error ("no window on this display");
-    }
-
-    static void pump()
-    {
-        for (int i = 0; i < 1000 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
-    }
+    // Delivers what the framework posted (text changes, Return in a field, modal dismissal).
+    static void pump() { editortest::pumpMessages(); }
 
     // Any child, however deep, by its component id.
     template <typename ComponentType = juce::Component>
@@ -159,13 +113,7 @@ protected:
 
     int categoryIndex (const juce::String& name) const { return browser.getCategories().indexOf (name); }
 
-    // Pictures go under the build folder only.
-    static juce::File imageFolder()
-    {
-        const juce::File folder (VANTREL_TEST_IMAGES);
-        folder.createDirectory();
-        return folder;
-    }
+    static juce::File imageFolder() { return editortest::pictureFolder(); }
 
     static juce::Image snapshot (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); }
 };

@@ -346,40 +346,35 @@ TEST_F (PresetBrowserModal, escapeLeavesSaveModeThenCloses)
     EXPECT_FALSE (pressKey (browser, juce::KeyPress (juce::KeyPress::leftKey)));
 }
 
-// On screen, through the window's own event handling: the text fields let Escape travel on to the
-// browser, and a click anywhere else in the plug-in window closes it.
-TEST_F (PresetBrowserModal, onScreenEscapeInTheNameFieldClosesTheFormAndAClickOutsideClosesTheBrowser)
+// The text fields leave Escape unconsumed, so from any of them it reaches the browser.
+TEST_F (PresetBrowserModal, escapeTypedInAFieldClosesTheFormThenTheBrowser)
 {
-    auto* peer = &putOnScreen();
-
     browser.showSaveForm();
-    pump();
-    auto& name = child<juce::TextEditor> ("name");
-    if (name.hasKeyboardFocus (false))
-    {
-        EXPECT_TRUE (peer->handleKeyPress (escape));
-        EXPECT_FALSE (browser.isSaveMode());
-        EXPECT_TRUE (browser.isVisible());
-    }
-    else
-    {
-        ADD_FAILURE() << "the window got no keyboard focus on this display";
-        browser.setSaveMode (false);
-    }
+    for (const char* id : { "search", "name", "author", "description" })
+        EXPECT_FALSE (child<juce::TextEditor> (id).keyPressed (escape)) << id;
 
-    const auto clickAt = [peer] (juce::Point<float> position) {
-        const auto time = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure, 0.0f, time);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                juce::MouseInputSource::defaultPressure, 0.0f, time + 10);
-    };
+    EXPECT_TRUE (pressKey (browser, escape));
+    EXPECT_FALSE (browser.isSaveMode());
+    EXPECT_FALSE (child<juce::TextEditor> ("search").keyPressed (escape));
+    EXPECT_TRUE (pressKey (browser, escape));
+    EXPECT_FALSE (browser.isVisible());
+}
 
-    clickAt ({ 269 + 20, 46 + 60 });  // a category row inside the browser
+// On screen, through the window's own mouse handling: a click anywhere else in the plug-in
+// window closes the browser; clicks inside it do not.
+TEST_F (PresetBrowserModal, aClickElsewhereInTheWindowClosesTheBrowser)
+{
+    editortest::DesktopPointer pointer (editor);
+    browser.showSaveForm();
+    ASSERT_TRUE (browser.isCurrentlyModal (false));
+
+    pointer.click (child ("categories"), { 20, 14 });
+    pointer.click (child ("name"), { 20, 10 });
     EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.isSaveMode());
     EXPECT_EQ (closes, 0);
 
-    clickAt ({ 20, 500 });  // the editor's controls behind it
+    pointer.click (editor, { 20, 500 });
     EXPECT_FALSE (browser.isVisible());
     EXPECT_FALSE (browser.isCurrentlyModal (false));
     EXPECT_EQ (closes, 1);
