@@ -4,6 +4,7 @@
 #include "MainEditorTexts.h"
 #include "SettingsFile.h"
 #include "Theme.h"
+#include "plugin/ParamIDs.h"
 
 namespace vantrel
 {
@@ -17,13 +18,18 @@ MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
     : apvts (apvtsIn),
       bpmProvider (std::move (bpmProviderIn)),
       directory (directoryIn),
-      ownInstanceId (std::move (ownInstanceIdIn)),
       presetStore (apvts),
       presetLibrary (presetStore),
-      abSlots { &apvts, {}, 0 }
+      abSlots { &apvts, {}, 0 },
+      spaceKnob (apvts, "Space", ParamIDs::algorithm, false),
+      preDelayKnob (apvts, "Pre-Delay", ParamIDs::preDelaySync, true),
+      mixControl (apvts),
+      presetBrowser (presetLibrary),
+      instancePanel (directory, std::move (ownInstanceIdIn))
 {
     // A missing, unreadable or non-numeric "theme" reads as 0.
     selectTheme (SettingsFile().read().getIntValue ("theme", 0));
+    themeLookAndFeel.applyPalette();
     setWantsKeyboardFocus (true);
 
     for (auto* button : { &buttonA, &buttonB, &prevPresetButton, &presetNameButton, &nextPresetButton, &saveButton,
@@ -36,17 +42,65 @@ MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
     buttonB.setToggleState (false, juce::dontSendNotification);
     prevPresetButton.onClick = [this] { stepPreset (-1); };
     nextPresetButton.onClick = [this] { stepPreset (+1); };
+    presetNameButton.onClick = [this] { togglePresetBrowser(); };
+    saveButton.onClick = [this] { showSaveForm(); };
+    instancesButton.setClickingTogglesState (true);
+    instancesButton.onClick = [this] { toggleInstancePanel(); };
+    instancePanel.onClose = [this] { instancesPanelClosed(); };
+    instancePanel.onInstanceCountChanged = [this] (int count) { setInstanceCount (count); };
     setInstanceCount (static_cast<int> (directory.getInstances().size()));
     menuButton.onClick = [this] { showMainMenu(); };
     menuButton.setTooltip ("Copy A/B, Tail Lock, Theme");
     bypassButton.setClickingTogglesState (true);
 
-    if (auto* bypass = apvts.getParameter ("bypass"))
+    if (auto* bypass = apvts.getParameter (ParamIDs::bypass.getParamID()))
         bypassAttachment = std::make_unique<juce::ButtonParameterAttachment> (*bypass, bypassButton, nullptr);
-    freezeParam = apvts.getParameter ("freeze");
-    tailLockParam = apvts.getParameter ("tailLock");
+    freezeParam = apvts.getParameter (ParamIDs::freeze.getParamID());
+    tailLockParam = apvts.getParameter (ParamIDs::tailLock.getParamID());
 
+    attach (ParamIDs::brightness, brightnessKnob, " %");
+    attach (ParamIDs::diffusion, diffusionKnob, " %");
+    attach (ParamIDs::space, spaceKnob.knob, {});
+    attach (ParamIDs::distance, distanceKnob, " %");
+    attach (ParamIDs::decayRate, decayRateKnob, {});
+    attach (ParamIDs::preDelay, preDelayKnob.knob, " ms");
+    attach (ParamIDs::width, widthKnob, " %");
+    addAndMakeVisible (mixControl);
+    attach (ParamIDs::outputGain, outputKnob, " dB");
+    addAndMakeVisible (spaceKnob);
+    addAndMakeVisible (preDelayKnob);
+    setKnobTexts();
+
+    addChildComponent (presetBrowser);
+    presetBrowser.onPresetLoaded = [this] (const PresetInfo& info) { setCurrentPreset (info); };
+    addChildComponent (instancePanel);
+
+    if (&getLookAndFeel() != &themeLookAndFeel)
+        setLookAndFeel (&themeLookAndFeel);
     applyThemeColours();
+}
+
+void MainEditor::attach (const juce::ParameterID& id, Knob& knob, const juce::String& suffix)
+{
+    // A knob inside a SyncKnob keeps its parent.
+    if (knob.getParentComponent() == nullptr)
+        addAndMakeVisible (knob);
+    attachments.push_back (attachKnob (knob, apvts, id.getParamID(), suffix, *this));
+}
+
+void MainEditor::setKnobTexts()
+{
+    // Space shows the decay time it makes at the current Decay Rate, read once from the tree.
+    const std::atomic<float>* decayRate = apvts.getRawParameterValue (ParamIDs::decayRate.getParamID());
+    auto& space = spaceKnob.knob.slider;
+    space.textFromValueFunction = [decayRate] (double value) { return spaceValueToText (value, decayRate); };
+    space.valueFromTextFunction = [decayRate] (const juce::String& text) { return spaceTextToValue (text, decayRate); };
+    space.updateText();
+
+    auto& rate = decayRateKnob.slider;
+    rate.textFromValueFunction = [] (double value) { return decayRateValueToText (value); };
+    rate.updateText();
+    rate.onValueChange = [this] { spaceKnob.knob.slider.updateText(); };
 }
 
 MainEditor::~MainEditor()
@@ -95,6 +149,14 @@ void MainEditor::resized()
 
     mainSectionBounds = layout.mainSection;
     utilitySectionBounds = layout.utilitySection;
+    // Cells of controls that are not built yet stay empty.
+    layoutSectionGrid ({ &brightnessKnob, &diffusionKnob, &spaceKnob, &distanceKnob, &decayRateKnob },
+                       mainSectionColumns, sectionGridArea (mainSectionBounds));
+    layoutSectionGrid ({ &preDelayKnob, nullptr, &mixControl, &widthKnob, &outputKnob, nullptr },
+                       utilitySectionColumns, sectionGridArea (utilitySectionBounds));
+
+    presetBrowser.setBounds (layout.presetBrowser);
+    instancePanel.setBounds (layout.instancePanel);
 }
 
 void MainEditor::paint (juce::Graphics& g)
@@ -162,6 +224,17 @@ bool MainEditor::keyPressed (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     const bool noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
 
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && noModifier && instancePanel.isVisible())
+    {
+        closeInstancePanel();
+        return true;
+    }
+    // Either case of S with exactly the command modifier, as KeyPress equality compares.
+    if (key == juce::KeyPress ('s', juce::ModifierKeys::commandModifier, 0))
+    {
+        presetBrowser.showSaveForm();
+        return true;
+    }
     if (key.isKeyCode (juce::KeyPress::leftKey) && noModifier)
     {
         stepPreset (-1);
@@ -184,6 +257,39 @@ bool MainEditor::keyPressed (const juce::KeyPress& key)
         return true;
     }
     return false;
+}
+
+void MainEditor::closeInstancePanel()
+{
+    // hide() reports the closing through onClose, which turns the button off.
+    instancePanel.hide();
+}
+
+void MainEditor::togglePresetBrowser()
+{
+    closeInstancePanel();
+    if (presetBrowser.isVisible())
+        presetBrowser.setVisible (false);
+    else
+        presetBrowser.show();
+}
+
+void MainEditor::showSaveForm()
+{
+    closeInstancePanel();
+    presetBrowser.showSaveForm();
+}
+
+void MainEditor::toggleInstancePanel()
+{
+    if (instancePanel.isVisible())
+    {
+        closeInstancePanel();
+        return;
+    }
+    if (presetBrowser.isVisible())
+        presetBrowser.close();
+    instancePanel.show();
 }
 
 void MainEditor::selectSlot (int slot)
@@ -270,6 +376,7 @@ void MainEditor::handleMainMenuResult (int result)
         selectTheme (index);
         // Written at once; when it cannot be, the theme still changes for this session.
         SettingsFile().update ([index] (juce::PropertySet& settings) { settings.setValue ("theme", index); });
+        themeLookAndFeel.applyPalette();
         sendLookAndFeelChange();
     }
 }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "ABSlots.h"
+#include "Knob.h"
+#include "KnobBinding.h"
+#include "MixControl.h"
+#include "SyncKnob.h"
+#include "ThemeLookAndFeel.h"
 #include "engine/SpectrumFifo.h"
 #include "instances/InstanceDirectory.h"
+#include "instances/InstanceListPanel.h"
+#include "presets/PresetBrowser.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetStore.h"
 
@@ -55,8 +62,8 @@ private:
     juce::AudioProcessorValueTreeState& apvts;
     std::function<double()> bpmProvider;
     instances::InstanceDirectory& directory;
-    juce::String ownInstanceId;
 
+    ThemeLookAndFeel themeLookAndFeel;
     PresetStore presetStore;
     PresetLibrary presetLibrary;
     ABSlots abSlots;
@@ -68,9 +75,25 @@ private:
     juce::RangedAudioParameter* freezeParam = nullptr;
     juce::RangedAudioParameter* tailLockParam = nullptr;
 
+    Knob brightnessKnob { "Brightness" }, diffusionKnob { "Diffusion" };
+    SyncKnob spaceKnob;
+    Knob distanceKnob { "Distance" }, decayRateKnob { "Decay Rate" };
+    SyncKnob preDelayKnob;
+    Knob widthKnob { "Width" }, outputKnob { "Output" };
+    MixControl mixControl;
+
     juce::Rectangle<int> mainSectionBounds, utilitySectionBounds;
+    PresetBrowser presetBrowser;
+    instances::InstanceListPanel instancePanel;
+    std::vector<std::unique_ptr<SliderAttachment>> attachments;
     std::unique_ptr<juce::ButtonParameterAttachment> bypassAttachment;
 
+    void attach (const juce::ParameterID& id, Knob& knob, const juce::String& suffix);
+    void setKnobTexts();
+    void closeInstancePanel();
+    void togglePresetBrowser();
+    void showSaveForm();
+    void toggleInstancePanel();
     void selectSlot (int slot);
     void toggleAsGesture (juce::RangedAudioParameter* parameter);
     void drawSection (juce::Graphics& g, juce::Rectangle<int> bounds, const juce::String& title) const;

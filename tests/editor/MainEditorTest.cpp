@@ -1,85 +1,17 @@
 // The main editor on a real processor: header buttons clicked with real mouse events, keys,
 // the main menu, preset stepping and the theme choice in a settings file of a temporary home.
-#include "editor/MainEditor.h"
+#include "MainEditorFixture.h"
 #include "editor/SettingsFile.h"
 #include "editor/Theme.h"
-#include "editor/VantrelReverbEditor.h"
+#include "instances/InstanceListPanel.h"
 #include "instances/LocalInstanceRegistry.h"
-#include "plugin/VantrelReverbProcessor.h"
+#include "presets/PresetBrowser.h"
 #include "support/GestureRecorder.h"
-#include "support/TempHome.h"
-
-#include <gtest/gtest.h>
 
 using namespace vantrel;
 
 namespace
 {
-class MainEditorTest : public testing::Test
-{
-protected:
-    TempHome home;
-    VantrelReverbProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-
-    void TearDown() override
-    {
-        editor.reset();
-        selectTheme (0);
-    }
-
-    MainEditor& openEditor()
-    {
-        editor.reset();  // closed first, or the processor hands the open one back
-        editor.reset (processor.createEditorIfNeeded());
-        return main();
-    }
-
-    MainEditor& main() { return dynamic_cast<VantrelReverbEditor&> (*editor).getMainEditor(); }
-
-    juce::TextButton& button (const juce::String& textStart)
-    {
-        for (auto* child : main().getChildren())
-            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText().startsWith (textStart))
-                return *b;
-        throw std::runtime_error (("no button " + textStart).toStdString());
-    }
-
-    static void click (juce::Component& target)
-    {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const auto at = target.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const auto event = [&] (juce::ModifierKeys mods)
-        {
-            return juce::MouseEvent (source, at, mods, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     &target, &target, now, at, now, 1, false);
-        };
-        target.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
-        target.mouseUp (event ({}));
-    }
-
-    float value (const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
-
-    int indexOf (const juce::String& id) { return processor.apvts.getParameter (id)->getParameterIndex(); }
-
-    void setValue (const juce::String& id, float v)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (v));
-    }
-
-    juce::TextButton& nameButton()
-    {
-        // The preset name sits between "<" and ">".
-        const auto x = button ("<").getRight();
-        for (auto* child : main().getChildren())
-            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getX() == x)
-                return *b;
-        throw std::runtime_error ("no preset name button");
-    }
-};
-
 TEST_F (MainEditorTest, opensAt940x600WithinItsLimitsWithEmptySlotsAndTheDefaultName)
 {
     openEditor();
@@ -357,4 +289,113 @@ TEST_F (MainEditorTest, anUnreadableOrHostileSettingsFileOpensInTheFirstTheme)
     }
 }
 
+TEST_F (MainEditorTest, theInstancesButtonOpensAndClosesTheListAndIsLitExactlyWhileItIsOpen)
+{
+    openEditor();
+    auto& panel = child<instances::InstanceListPanel>();
+    auto& instancesButton = button ("INSTANCES");
+    EXPECT_FALSE (panel.isVisible());
+
+    click (instancesButton);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (instancesButton.getToggleState());
+    click (instancesButton);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (instancesButton.getToggleState());
+
+    click (instancesButton);
+    EXPECT_TRUE (main().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (instancesButton.getToggleState());
+
+    click (instancesButton);
+    EXPECT_FALSE (main().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE (panel.isVisible());
+    panel.hide();  // its own close button or Escape inside it
+    EXPECT_FALSE (instancesButton.getToggleState());
+}
+
+TEST_F (MainEditorTest, theHeaderNeverLeavesTheBrowserAndTheInstanceListOpenTogether)
+{
+    openEditor();
+    auto& panel = child<instances::InstanceListPanel>();
+    auto& browser = child<PresetBrowser>();
+
+    click (button ("INSTANCES"));
+    click (nameButton());  // the preset name opens the browser and closes the list
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (button ("INSTANCES").getToggleState());
+    browser.close();
+
+    click (button ("INSTANCES"));
+    click (button ("SAVE"));
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.isSaveMode());
+    EXPECT_FALSE (panel.isVisible());
+    browser.close();
+
+    // The browser shown without being modal: opening the list closes it.
+    browser.setVisible (true);
+    click (button ("INSTANCES"));
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (panel.isVisible());
+}
+
+TEST_F (MainEditorTest, whileTheBrowserIsModalAHeaderClickOnlyReachesTheBrowser)
+{
+    openEditor();
+    auto& browser = child<PresetBrowser>();
+    click (nameButton());
+    ASSERT_TRUE (browser.isCurrentlyModal());
+    click (button ("INSTANCES"));
+    EXPECT_FALSE (child<instances::InstanceListPanel>().isVisible());
+    EXPECT_FALSE (button ("INSTANCES").getToggleState());
+    browser.close();
+}
+
+TEST_F (MainEditorTest, commandSOpensTheSaveFormAndLeavesTheListAlone)
+{
+    openEditor();
+    auto& browser = child<PresetBrowser>();
+    EXPECT_FALSE (main().keyPressed (juce::KeyPress ('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (main().keyPressed (juce::KeyPress ('S', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.isSaveMode());
+    browser.close();
+}
+
+TEST_F (MainEditorTest, aPresetTheBrowserLoadsBecomesTheHeadersCurrentPreset)
+{
+    openEditor();
+    auto& browser = child<PresetBrowser>();
+    browser.show();
+    ASSERT_GE (browser.getVisiblePresets().size(), 2u);
+    const auto chosen = browser.getVisiblePresets()[1];
+    browser.loadPreset (chosen);
+    EXPECT_EQ (main().getCurrentPresetId(), chosen.id);
+    EXPECT_EQ (nameButton().getButtonText(), chosen.name);
+    browser.close();
+    main().stepPreset (+1);  // on from there
+    EXPECT_NE (main().getCurrentPresetId(), chosen.id);
+    main().stepPreset (-1);
+    EXPECT_EQ (main().getCurrentPresetId(), chosen.id);
+}
+
+TEST_F (MainEditorTest, theInstanceCountFollowsTheRegistry)
+{
+    openEditor();
+    auto& panel = child<instances::InstanceListPanel>();
+    const auto count = [] { return static_cast<int> (instances::LocalInstanceRegistry::getInstance().getInstances().size()); };
+    const int before = count();
+    EXPECT_EQ (button ("INSTANCES").getButtonText(), "INSTANCES " + juce::String (before));
+    {
+        VantrelReverbProcessor another;
+        panel.timerCallback();  // its next 100 ms tick
+        EXPECT_EQ (button ("INSTANCES").getButtonText(), "INSTANCES " + juce::String (before + 1));
+    }
+    panel.timerCallback();
+    EXPECT_EQ (button ("INSTANCES").getButtonText(), "INSTANCES " + juce::String (before));
+}
 } // namespace

@@ -110,6 +110,42 @@ TEST_F (EditorWindowTest, instancesLoadedByTheSameHostFindEachOther)
     EXPECT_TRUE (savePng (withThree, "editor-host-instances-3.png"));
 }
 
+// Clicked as a user clicks, the INSTANCES button opens the list of every instance in the process.
+TEST_F (EditorWindowTest, theInstanceListOpensFromTheHeaderAndShowsTheOtherInstance)
+{
+    auto second = loadAnother();
+    ASSERT_NE (second, nullptr);
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    const auto closed = window->capture();
+    ASSERT_TRUE (window->click ({ 850, 22 }));
+    const auto open = window->capture();
+    EXPECT_TRUE (savePng (open, "editor-host-instance-list.png"));
+    // The list covers everything below the header from (8, 46), the sections' title strips
+    // included; closed again, they show as before (the knobs may keep a focus ring).
+    const auto titles = [] (const juce::Image& image)
+    {
+        juce::Image strips (juce::Image::RGB, 912, 44, false);
+        juce::Graphics g (strips);
+        g.drawImageAt (image.getClippedImage ({ 14, 273, 912, 22 }), 0, 0);
+        g.drawImageAt (image.getClippedImage ({ 14, 452, 912, 22 }), 0, 22);
+        return strips;
+    };
+    EXPECT_FALSE (sameImage (titles (closed), titles (open)));
+    ASSERT_TRUE (window->click ({ 850, 22 }));
+    EXPECT_TRUE (sameImage (titles (window->capture()), titles (closed)));
+
+    // With the other instance gone, the place of its group below the own one is empty.
+    const juce::Rectangle<int> secondGroup { 20, 400, 880, 180 };
+    EXPECT_LT (shareOfColour (open.getClippedImage (secondGroup).createCopy(), open.getPixelAt (secondGroup.getX(), secondGroup.getBottom() - 1)), 0.9);
+    window.reset();
+    second.reset();
+    window = openEditor (*plugin);
+    ASSERT_TRUE (window->click ({ 850, 22 }));
+    const auto alone = window->capture().getClippedImage (secondGroup).createCopy();
+    EXPECT_GT (shareOfColour (alone, alone.getPixelAt (0, alone.getHeight() - 1)), 0.99);
+}
+
 // The editor reads its theme from the settings file of the user running the host; flat areas
 // show the palette exactly (the section panel is the panel colour at 0xB8 over the background,
 // over a faint accent glow in themes 0 and 3).
@@ -164,6 +200,10 @@ TEST_P (EditorThemeTest, drawsTheFlatAreasInThePaletteOfTheStoredTheme)
     expectColour (image, { 7, 300 }, background, "background");
     expectColour (image, { 700, 40 }, panel, "header beyond the glow");
     expectColour (image, { 700, 43 }, glow ? panel.overlaidWith (accent.withAlpha (static_cast<juce::uint8> (0x8C))) : panel, "header line");
+    // A is lit and B is not; the points sit inside the buttons' fill, clear of text and border.
+    expectColour (image, { 413, 22 }, accent, "A button, on");
+    expectColour (image, { 441, 22 }, juce::Colour (p.outline), "B button, off");
+    expectColour (image, { 733, 22 }, juce::Colour (p.outline), "BYPASS button, off");
     const auto underSection = glow ? background.overlaidWith (accent.withAlpha (static_cast<juce::uint8> (0x0B))) : background;
     expectColour (image, { 900, 280 }, underSection.overlaidWith (panel.withAlpha (static_cast<juce::uint8> (0xB8))), "section panel");
 }
