@@ -10,19 +10,21 @@ namespace vantrel
 {
 
 MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
-                        SpectrumFifo&,
-                        SpectrumFifo&,
-                        std::function<double()> bpmProviderIn,
+                        SpectrumFifo& inputSpectrum,
+                        SpectrumFifo& outputSpectrum,
+                        std::function<double()> bpmProvider,
                         instances::InstanceDirectory& directoryIn,
                         juce::String ownInstanceIdIn)
     : apvts (apvtsIn),
-      bpmProvider (std::move (bpmProviderIn)),
       directory (directoryIn),
       presetStore (apvts),
       presetLibrary (presetStore),
       abSlots { &apvts, {}, 0 },
+      eqGraph (apvts, inputSpectrum, outputSpectrum, std::move (bpmProvider)),
       spaceKnob (apvts, "Space", ParamIDs::algorithm, false),
       preDelayKnob (apvts, "Pre-Delay", ParamIDs::preDelaySync, true),
+      freezePanel (apvts),
+      duckPanel (apvts),
       mixControl (apvts),
       presetBrowser (presetLibrary),
       instancePanel (directory, std::move (ownInstanceIdIn))
@@ -31,6 +33,7 @@ MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
     selectTheme (SettingsFile().read().getIntValue ("theme", 0));
     themeLookAndFeel.applyPalette();
     setWantsKeyboardFocus (true);
+    addAndMakeVisible (eqGraph);
 
     for (auto* button : { &buttonA, &buttonB, &prevPresetButton, &presetNameButton, &nextPresetButton, &saveButton,
                           &bypassButton, &instancesButton, &menuButton })
@@ -65,6 +68,8 @@ MainEditor::MainEditor (juce::AudioProcessorValueTreeState& apvtsIn,
     attach (ParamIDs::decayRate, decayRateKnob, {});
     attach (ParamIDs::preDelay, preDelayKnob.knob, " ms");
     attach (ParamIDs::width, widthKnob, " %");
+    addAndMakeVisible (duckPanel);
+    addAndMakeVisible (freezePanel);
     addAndMakeVisible (mixControl);
     attach (ParamIDs::outputGain, outputKnob, " dB");
     addAndMakeVisible (spaceKnob);
@@ -147,12 +152,12 @@ void MainEditor::resized()
     instancesButton.setBounds (h.instances);
     menuButton.setBounds (h.menu);
 
+    eqGraph.setBounds (layout.eqGraph);
     mainSectionBounds = layout.mainSection;
     utilitySectionBounds = layout.utilitySection;
-    // Cells of controls that are not built yet stay empty.
     layoutSectionGrid ({ &brightnessKnob, &diffusionKnob, &spaceKnob, &distanceKnob, &decayRateKnob },
                        mainSectionColumns, sectionGridArea (mainSectionBounds));
-    layoutSectionGrid ({ &preDelayKnob, nullptr, &mixControl, &widthKnob, &outputKnob, nullptr },
+    layoutSectionGrid ({ &preDelayKnob, &duckPanel, &mixControl, &widthKnob, &outputKnob, &freezePanel },
                        utilitySectionColumns, sectionGridArea (utilitySectionBounds));
 
     presetBrowser.setBounds (layout.presetBrowser);

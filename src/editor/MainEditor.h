@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ABSlots.h"
+#include "DuckPanel.h"
+#include "FreezePanel.h"
 #include "Knob.h"
 #include "KnobBinding.h"
 #include "MixControl.h"
 #include "SyncKnob.h"
 #include "ThemeLookAndFeel.h"
+#include "eqgraph/EQGraphComponent.h"
 #include "engine/SpectrumFifo.h"
 #include "instances/InstanceDirectory.h"
 #include "instances/InstanceListPanel.h"
@@ -60,13 +63,13 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState& apvts;
-    std::function<double()> bpmProvider;
     instances::InstanceDirectory& directory;
 
     ThemeLookAndFeel themeLookAndFeel;
     PresetStore presetStore;
     PresetLibrary presetLibrary;
     ABSlots abSlots;
+    EQGraphComponent eqGraph;
 
     juce::TextButton buttonA { "A" }, buttonB { "B" };
     juce::TextButton prevPresetButton { "<" }, presetNameButton { "Default" }, nextPresetButton { ">" };
@@ -80,6 +83,8 @@ private:
     Knob distanceKnob { "Distance" }, decayRateKnob { "Decay Rate" };
     SyncKnob preDelayKnob;
     Knob widthKnob { "Width" }, outputKnob { "Output" };
+    FreezePanel freezePanel;
+    DuckPanel duckPanel;
     MixControl mixControl;
 
     juce::Rectangle<int> mainSectionBounds, utilitySectionBounds;

@@ -1,6 +1,9 @@
 // The controls the editor places: their cells at the tabled sizes and the texts it gives them.
 #include "MainEditorFixture.h"
+#include "editor/DuckPanel.h"
+#include "editor/FreezePanel.h"
 #include "editor/MainEditorLayout.h"
+#include "editor/eqgraph/EQGraphComponent.h"
 #include "editor/MixControl.h"
 #include "editor/SyncKnob.h"
 #include "instances/InstanceListPanel.h"
@@ -46,7 +49,10 @@ TEST_F (MainEditorTest, controlsFillTheirGridCellsAtEveryTabledSize)
         expectNear (knob ("Distance").getBounds(), mainCells[3], size + "Distance");
         expectNear (knob ("Decay Rate").getBounds(), mainCells[4], size + "Decay Rate");
         expectNear (knob ("Pre-Delay").getParentComponent()->getBounds(), utilityCells[0], size + "Pre-Delay");
+        expectNear (child<DuckPanel>().getBounds(), utilityCells[1], size + "Duck");
         expectNear (child<MixControl>().getBounds(), utilityCells[2], size + "Mix");
+        expectNear (child<FreezePanel>().getBounds(), utilityCells[5], size + "Freeze");
+        EXPECT_EQ (child<EQGraphComponent>().getBounds(), layoutMainEditor (s.width, s.height).eqGraph) << size;
         expectNear (knob ("Width").getBounds(), utilityCells[3], size + "Width");
         expectNear (knob ("Output").getBounds(), utilityCells[4], size + "Output");
         EXPECT_EQ (child<PresetBrowser>().getBounds(), layoutMainEditor (s.width, s.height).presetBrowser) << size;
@@ -62,7 +68,10 @@ TEST_F (MainEditorTest, controlsAt940x600SitInTheCellsWorkedOutByHand)
     expectNear (child<SyncKnob>().getBounds(), { 353, 295, 233, 141 }, "Space");
     expectNear (knob ("Decay Rate").getBounds(), { 762, 295, 156, 141 }, "Decay Rate");
     expectNear (knob ("Pre-Delay").getParentComponent()->getBounds(), { 22, 474, 101, 108 }, "Pre-Delay");
+    expectNear (child<DuckPanel>().getBounds(), { 133, 474, 181, 108 }, "Duck");
     expectNear (child<MixControl>().getBounds(), { 324, 474, 181, 108 }, "Mix");
+    expectNear (child<FreezePanel>().getBounds(), { 737, 474, 181, 108 }, "Freeze");
+    EXPECT_EQ (child<EQGraphComponent>().getBounds(), Rect (14, 54, 912, 209));
     expectNear (knob ("Output").getBounds(), { 626, 474, 101, 108 }, "Output");
 }
 

@@ -2,11 +2,31 @@
 
 #include "WindowSystem.h"
 
+#if JUCE_LINUX || JUCE_BSD
+namespace juce::detail
+{
+// JUCE's own step of its message loop (juce_events): one pending event or message, or false.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+#endif
+
 namespace vantrel::host
 {
 
 namespace
 {
+// Handles everything already waiting. JUCE's window embedding answers a plug-in window's move
+// with an asynchronous call that holds a raw pointer to itself, so nothing may still be queued
+// when the editor goes.
+void dispatchWhatIsPending()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    for (int i = 0; i < 10000 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+   #endif
+}
+
 // The desktop window around the editor; it follows the editor's size.
 class HostWindow final : public juce::Component, private juce::ComponentListener
 {
@@ -58,8 +78,8 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin)
 
 EditorWindow::~EditorWindow()
 {
-    if (window != nullptr)
-        window->setVisible (false);
+    pump (20);
+    dispatchWhatIsPending();
     window.reset();
     editor.reset();
     pump (20);
