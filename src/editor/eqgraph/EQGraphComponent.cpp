@@ -1,12 +1,13 @@
 #include "EQGraphComponent.h"
 
+#include "BandText.h"
+#include "GraphItems.h"
 #include "ResponseCurves.h"
 #include "editor/Theme.h"
 #include "engine/BiquadDesign.h"
 #include "plugin/ParamIDs.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace vantrel
 {
@@ -45,16 +46,9 @@ int readClampedInt (const juce::var& value, int fallback, int lo, int hi)
     return static_cast<int> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
 }
 
-bool isGainBearingEqType (int type) noexcept
-{
-    return type == 0 || type == 1 || type == 2 || type == 7 || type == 8;
-}
-
-bool isEqId (int id) noexcept { return id >= 0 && id < ReverbParameters::numEQBands; }
-bool isDecayId (int id) noexcept
-{
-    return id >= EQGraphComponent::firstDecayId && id < EQGraphComponent::firstDecayId + ReverbParameters::numDecayBands;
-}
+using graphitems::isDecayBand;
+using graphitems::isEqBand;
+using graphitems::isGainBearingEqType;
 } // namespace
 
 //==============================================================================
@@ -140,6 +134,8 @@ EQGraphComponent::EQGraphComponent (juce::AudioProcessorValueTreeState& paramete
 
 EQGraphComponent::~EQGraphComponent()
 {
+    // Closing the editor mid-drag must not leave the host waiting for gesture ends.
+    endDrag();
     stopTimer();
 }
 
@@ -219,12 +215,12 @@ float EQGraphComponent::rangeDb() const noexcept
 juce::Point<float> EQGraphComponent::handleTarget (int id) const noexcept
 {
     juce::Point<float> p;
-    if (isEqId (id))
+    if (isEqBand (id))
     {
         const auto& band = eqBands[static_cast<size_t> (id)];
         p = { freqToX (band.freq.get()), gainToY (isGainBearingEqType (band.type.index()) ? band.gain.get() : -3.0f) };
     }
-    else if (isDecayId (id))
+    else if (isDecayBand (id))
     {
         const auto& band = decayBands[static_cast<size_t> (id - firstDecayId)];
         p = { freqToX (band.freq.get()), multToY (band.type.index() == 3 ? 0.125f : band.mult.get() * 0.01f) };
@@ -257,7 +253,7 @@ EQGraphComponent::BubbleLayout EQGraphComponent::bubbleLayout (int id) const noe
 
 EQBandSettings EQGraphComponent::readEqBand (int index) const noexcept
 {
-    if (! isEqId (index))
+    if (! isEqBand (index))
         return {};
     const auto& band = eqBands[static_cast<size_t> (index)];
     EQBandSettings s;
@@ -312,16 +308,16 @@ bool EQGraphComponent::isCutActive (int id) const noexcept
 
 bool EQGraphComponent::isBypassed (int id) const noexcept
 {
-    if (isEqId (id))
+    if (isEqBand (id))
         return eqBands[static_cast<size_t> (id)].bypass.isSet();
-    if (isDecayId (id))
+    if (isDecayBand (id))
         return decayBands[static_cast<size_t> (id - firstDecayId)].bypass.isSet();
     return false;
 }
 
 bool EQGraphComponent::isEqBandOn (int index) const noexcept
 {
-    return isEqId (index) && eqBands[static_cast<size_t> (index)].on.isSet();
+    return isEqBand (index) && eqBands[static_cast<size_t> (index)].on.isSet();
 }
 
 bool EQGraphComponent::isDecayBandActive (int index) const noexcept
@@ -331,27 +327,27 @@ bool EQGraphComponent::isDecayBandActive (int index) const noexcept
 
 bool EQGraphComponent::isShownItem (int id) const noexcept
 {
-    if (isEqId (id))
+    if (isEqBand (id))
         return isEqBandOn (id);
-    if (isDecayId (id))
+    if (isDecayBand (id))
         return isDecayBandActive (id - firstDecayId);
     return isCutActive (id);
 }
 
 bool EQGraphComponent::isDecayFocused() const noexcept
 {
-    return isDecayId (hoveredId) || isDecayId (draggedId) || std::any_of (selection.begin(), selection.end(), isDecayId);
+    return isDecayBand (hoveredId) || isDecayBand (draggedId) || std::any_of (selection.begin(), selection.end(), isDecayBand);
 }
 
 EQGraphComponent::FocusStyle EQGraphComponent::focusStyle() const noexcept
 {
     FocusStyle style;
     style.focused = draggedId >= 0 ? draggedId : hoveredId;
-    const bool eqFocus = isEqId (style.focused) || style.focused == lowCutId || style.focused == highCutId;
-    const bool decayFocus = isDecayId (style.focused);
+    const bool eqFocus = isEqBand (style.focused) || style.focused == lowCutId || style.focused == highCutId;
+    const bool decayFocus = isDecayBand (style.focused);
     style.eqDim = eqFocus ? 0.18f : 1.0f;
     style.decayDim = decayFocus ? 0.18f : 1.0f;
-    style.sumAlpha = isEqId (style.focused) ? 0.22f : style.decayDim;
+    style.sumAlpha = isEqBand (style.focused) ? 0.22f : style.decayDim;
     style.decayCurveAlpha = decayFocus ? 0.22f : style.eqDim;
     style.decayInvolved = isDecayFocused();
     return style;
@@ -360,9 +356,9 @@ EQGraphComponent::FocusStyle EQGraphComponent::focusStyle() const noexcept
 //==============================================================================
 juce::Point<float>* EQGraphComponent::displayPosOf (int id) noexcept
 {
-    if (isEqId (id))
+    if (isEqBand (id))
         return &eqBands[static_cast<size_t> (id)].displayPos;
-    if (isDecayId (id))
+    if (isDecayBand (id))
         return &decayBands[static_cast<size_t> (id - firstDecayId)].displayPos;
     if (id == lowCutId)
         return &lowCut.displayPos;
@@ -432,12 +428,12 @@ void EQGraphComponent::applyAnalyzerSpeed()
 
 juce::String EQGraphComponent::formatFrequencyText (float hz)
 {
-    if (hz >= 1000.0f)
-        return juce::String (hz / 1000.0f, 2) + " kHz";
-    std::ostringstream text;
-    text.imbue (std::locale::classic());
-    text << hz;
-    return juce::String (text.str()) + " Hz";
+    return vantrel::formatFrequencyText (hz);
+}
+
+float EQGraphComponent::parseFrequencyText (const juce::String& text, float fallback)
+{
+    return vantrel::parseFrequencyText (text, fallback);
 }
 
 juce::Colour EQGraphComponent::bandColour (int index) noexcept
@@ -509,6 +505,16 @@ void EQGraphComponent::updateTimerForVisibility()
     else if (! isShowing() && isTimerRunning())
     {
         stopTimer();
+    }
+
+    // Hidden or taken out of the window mid-press: no mouse-up will come.
+    if (! isShowing())
+    {
+        endDrag();
+        lassoActive = false;
+        lassoRect = {};
+        bubbleDragPart = 0;
+        bubbleDragId = noItem;
     }
 }
 

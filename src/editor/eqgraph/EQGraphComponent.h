@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BandClipboard.h"
 #include "CurveLayer.h"
+#include "GraphItems.h"
 #include "GraphOverlay.h"
 #include "GridImageCache.h"
 #include "HandleLayer.h"
@@ -28,10 +30,10 @@ class EQGraphComponent : public juce::Component, public juce::Timer
 {
 public:
     // Item ids shared by the selection, the drag and hover state and every edit.
-    static constexpr int noItem = -1;
-    static constexpr int firstDecayId = 100;
-    static constexpr int lowCutId = 200;
-    static constexpr int highCutId = 201;
+    static constexpr int noItem = graphitems::none;
+    static constexpr int firstDecayId = graphitems::firstDecay;
+    static constexpr int lowCutId = graphitems::lowCut;
+    static constexpr int highCutId = graphitems::highCut;
 
     // One parameter; every write goes through the attachment, so the host sees a gesture.
     struct ParamSlot
@@ -128,6 +130,7 @@ public:
     void applyAnalyzerSpeed();
 
     static juce::String formatFrequencyText (float hz);
+    static float parseFrequencyText (const juce::String& text, float fallback);
     static juce::Colour bandColour (int index) noexcept;
 
     // Response curves, designed at a fixed 48 kHz whatever the host runs at.
@@ -155,6 +158,77 @@ public:
     const juce::Path& getDecayBandPath (int index) const { return decayBandPaths.at (static_cast<size_t> (index)); }
     bool isDecayLimited() const noexcept { return decayLimited; }
     bool needsRedraw() const noexcept;
+
+    //==============================================================================
+    // Editing: every write is a complete gesture, in the order that hosts record.
+    int addEqBandAt (juce::Point<float> pos);
+    int addDecayBandAt (juce::Point<float> pos, int type);
+    int defaultEqTypeAt (juce::Point<float> pos) const noexcept;
+    void deleteItem (int id);
+    void toggleBypass (int id);
+    void cycleType (int id);
+    void cycleChannel (int id);
+
+    void selectOnly (int id);
+    void toggleSelected (int id);
+    bool isSelected (int id) const noexcept;
+    void clearSelection();
+    void selectAllShown();
+    void selectRange (int id);
+    const std::vector<int>& getSelection() const noexcept { return selection; }
+
+    // The menus as they would be shown now, for the item's current type, channel and bypass and
+    // the clipboard's current text.
+    juce::PopupMenu buildTypeMenu (int id) const;
+    juce::PopupMenu buildAnalyzerMenu() const;
+
+    void showTypeMenu (int id);
+    void showCutMenu (int id);
+    void showAnalyzerMenu();
+    void showDecayToneMenu();
+    // What choosing an item of each menu does; the menus call these when they close.
+    void handleBandMenuResult (int id, int result);
+    void handleCutMenuResult (int id, int result);
+    void handleAnalyzerMenuResult (int result);
+
+    void showEditDialog (int id);
+    juce::AlertWindow* getEditDialog() const noexcept { return editDialog.get(); }
+
+    void copyBand (int id);
+    int pasteBand();
+    void applyDecayShape (int shape);
+    void flattenDecayTone();
+    void cycleRange();
+
+    // The system clipboard unless another one is given; it must outlive the graph.
+    void setClipboard (BandClipboard& newClipboard) noexcept { clipboard = &newClipboard; }
+
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Pointer gestures.
+    int hitTestHandle (juce::Point<float> pos) const noexcept;
+    int hitTestBubble (juce::Point<float> pos, int& id) const noexcept;
+    void startDrag (int id, juce::Point<float> pos);
+    void applyDrag (const juce::MouseEvent& e);
+    void applyBubbleDrag (juce::Point<float> pos, bool fine);
+    void applyBubbleWheel (int id, int part, float delta, bool fine);
+
+    // Milliseconds for the wheel's acceleration; the framework's high-resolution counter unless replaced.
+    void setWheelClock (std::function<double()> clock) { wheelClock = std::move (clock); }
+
+    int getHoveredId() const noexcept { return hoveredId; }
+    int getDraggedId() const noexcept { return draggedId; }
+    bool isLassoActive() const noexcept { return lassoActive; }
+    juce::Rectangle<float> getLassoRect() const noexcept { return lassoRect; }
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -202,11 +276,24 @@ private:
     bool inputSpectrumDirty = true;
 
     std::vector<int> selection;
+    std::unique_ptr<juce::AlertWindow> editDialog;
     int draggedId = noItem;
     int hoveredId = noItem;
+    int bubbleDragPart = 0, bubbleDragId = noItem;
+    float bubbleDragStartValue = 0.0f;
+    juce::Point<float> bubbleDragStartPos;
+    std::vector<DragItem> dragItems;
+    juce::Point<float> dragOffset, lastDragPos;
+    int axisLock = 0;
+    bool dragMoved = false, pendingBypassToggle = false;
     bool lassoActive = false;
     juce::Point<float> lassoStart;
     juce::Rectangle<float> lassoRect;
+    double lastWheelTimeMs = 0.0;
+
+    SystemBandClipboard systemClipboard;
+    BandClipboard* clipboard = &systemClipboard;
+    std::function<double()> wheelClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
     SpectrumLayer spectrumLayer { *this };
     CurveLayer curveLayer { *this };
@@ -218,6 +305,18 @@ private:
     std::array<DecayBandSettings, ReverbParameters::numDecayBands> readDecayBands() const noexcept;
     juce::Point<float>* displayPosOf (int id) noexcept;
     void updateTimerForVisibility();
+
+    // Band, cut and type helpers shared by editing and gestures.
+    ParamSlot* frequencySlot (int id) noexcept;
+    ParamSlot* valueSlot (int id) noexcept;  // gain or multiplier
+    ParamSlot* qSlot (int id) noexcept;
+    float qLimit (int id) const noexcept;
+    bool hasValueField (int id) const noexcept;
+    void showMenuAt (juce::PopupMenu menu, juce::Rectangle<int> screenArea, std::function<void (int)> onResult);
+    juce::Rectangle<int> handleScreenArea (int id) const;
+    void applyEditDialog (int id, const juce::AlertWindow& dialog);
+    // Ends every gesture a handle drag holds open and forgets the drag, on any way out of it.
+    void endDrag();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQGraphComponent)
 };

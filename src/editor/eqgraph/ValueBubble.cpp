@@ -1,6 +1,7 @@
 #include "ValueBubble.h"
 
 #include "EQGraphComponent.h"
+#include "GraphItems.h"
 #include "editor/Theme.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@ const char* const eqTypeNames[] = { "Bell", "Low Shelf", "High Shelf", "Low Cut"
 const char* const decayTypeNames[] = { "Bell", "Low Shelf", "High Shelf", "Notch" };
 const char* const channelNames[] = { "ST", "M", "S", "L", "R" };
 
-bool hasGainField (int eqType) noexcept
-{
-    return eqType == 0 || eqType == 1 || eqType == 2 || eqType == 7 || eqType == 8;
-}
 
 // Each of red, green and blue moved towards white, as the framework's brighter() does.
 juce::Colour brightened (juce::Colour c, float amount)
@@ -105,7 +102,7 @@ void ValueBubble::drawInfoBubble (juce::Graphics& g, int id)
     {
         const auto band = graph.readEqBand (bandIndex);
         frequency = EQGraphComponent::formatFrequencyText (band.frequencyHz);
-        value = hasGainField (band.type) ? (band.gainDb >= 0.0f ? "+" : "") + juce::String (band.gainDb, 2) + " dB"
+        value = graphitems::isGainBearingEqType (band.type) ? (band.gainDb >= 0.0f ? "+" : "") + juce::String (band.gainDb, 2) + " dB"
                                          : juce::String ("No gain for this shape");
         type = eqTypeNames[std::clamp (band.type, 0, 9)];
         q = "Q " + juce::String (band.q, 2);

@@ -2,6 +2,7 @@
 
 // A real processor with its parameter tree and analyzer feeds, and the curve editor bound to them
 // at the size the editor window gives it.
+#include "editor/EditorFixture.h"
 #include "editor/Theme.h"
 #include "editor/eqgraph/EQGraphComponent.h"
 #include "plugin/VantrelReverbProcessor.h"
@@ -9,12 +10,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-namespace juce::detail
-{
-// The framework's own step of its message loop (Linux): modal loops are off in this build.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce::detail
 
 namespace test
 {
@@ -59,11 +54,12 @@ struct DecayBand
     bool bypass = false;
 };
 
-struct GraphFixture
+// The processor, its recorder of host-visible gestures, and the graph on them; copies go to an
+// in-memory clipboard.
+struct GraphFixture : editortest::ProcessorFixture
 {
-    vantrel::VantrelReverbProcessor processor;
-    juce::AudioProcessorValueTreeState& apvts = processor.apvts;
     std::unique_ptr<vantrel::EQGraphComponent> graph;
+    vantrel::MemoryBandClipboard clipboard;
 
     explicit GraphFixture (bool build = true)
     {
@@ -78,6 +74,7 @@ struct GraphFixture
         graph = std::make_unique<vantrel::EQGraphComponent> (apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(),
                                                              [this] { return processor.getHostTempoBpm(); });
         graph->setBounds (0, 0, width, height);
+        graph->setClipboard (clipboard);
     }
 
     void set (const juce::String& id, float value) { setParameter (apvts, id, value); }
@@ -116,6 +113,63 @@ struct GraphFixture
         g.addTransform (juce::AffineTransform::scale (scale));
         graph->paintEntireComponent (g, false);
         return image;
+    }
+};
+
+// Mouse input for the graph, event by event, with the modifiers each event carries.
+class Pointer
+{
+public:
+    explicit Pointer (juce::Component& targetComponent) : target (targetComponent) {}
+
+    static juce::ModifierKeys left (int keys = 0) { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | keys); }
+    static juce::ModifierKeys right() { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
+    static constexpr int shift = juce::ModifierKeys::shiftModifier;
+    static constexpr int ctrl = juce::ModifierKeys::commandModifier;
+    static constexpr int alt = juce::ModifierKeys::altModifier;
+
+    void move (juce::Point<float> p) { target.mouseMove (event (p, {}, 0, false)); }
+    void exit (juce::Point<float> p) { target.mouseExit (event (p, {}, 0, false)); }
+    void down (juce::Point<float> p, juce::ModifierKeys mods = left(), int clicks = 1)
+    {
+        downPos = p;
+        time += juce::RelativeTime::milliseconds (40);
+        downTime = time;
+        target.mouseDown (event (p, mods, clicks, false));
+    }
+    void drag (juce::Point<float> p, juce::ModifierKeys mods = left()) { target.mouseDrag (event (p, mods, 1, true)); }
+    void up (juce::Point<float> p, juce::ModifierKeys mods = left()) { target.mouseUp (event (p, mods, 1, p != downPos)); }
+    void click (juce::Point<float> p, juce::ModifierKeys mods = left())
+    {
+        down (p, mods);
+        up (p, mods);
+    }
+    // Press, release, press again as the framework reports a double-click: the second press
+    // counts two clicks, then the double-click arrives, then the release.
+    void doubleClick (juce::Point<float> p, juce::ModifierKeys mods = left())
+    {
+        click (p, mods);
+        down (p, mods, 2);
+        target.mouseDoubleClick (event (p, mods, 2, false));
+        up (p, mods);
+    }
+    void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {})
+    {
+        target.mouseWheelMove (event (p, mods, 0, false), juce::MouseWheelDetails { 0.0f, deltaY, false, false, false });
+    }
+
+private:
+    juce::Component& target;
+    juce::Point<float> downPos;
+    juce::Time time = juce::Time::getCurrentTime(), downTime = time;
+
+    juce::MouseEvent event (juce::Point<float> p, juce::ModifierKeys mods, int clicks, bool dragged)
+    {
+        time += juce::RelativeTime::milliseconds (10);
+        return { juce::Desktop::getInstance().getMainMouseSource(), p, mods, juce::MouseInputSource::defaultPressure,
+                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &target, &target, time,
+                 downPos, downTime, clicks, dragged };
     }
 };
 
