@@ -138,20 +138,23 @@ public:
         target.mouseDown (event (p, mods, clicks, false));
     }
     void drag (juce::Point<float> p, juce::ModifierKeys mods = left()) { target.mouseDrag (event (p, mods, 1, true)); }
-    void up (juce::Point<float> p, juce::ModifierKeys mods = left()) { target.mouseUp (event (p, mods, 1, p != downPos)); }
+    void up (juce::Point<float> p, juce::ModifierKeys mods = left(), int clicks = 1)
+    {
+        target.mouseUp (event (p, mods, clicks, p != downPos));
+    }
     void click (juce::Point<float> p, juce::ModifierKeys mods = left())
     {
         down (p, mods);
         up (p, mods);
     }
-    // Press, release, press again as the framework reports a double-click: the second press
-    // counts two clicks, then the double-click arrives, then the release.
+    // Two clicks as the framework reports them: the second press and release count two clicks,
+    // and the double-click arrives after the second release.
     void doubleClick (juce::Point<float> p, juce::ModifierKeys mods = left())
     {
         click (p, mods);
         down (p, mods, 2);
+        up (p, mods, 2);
         target.mouseDoubleClick (event (p, mods, 2, false));
-        up (p, mods);
     }
     void wheel (juce::Point<float> p, float deltaY, juce::ModifierKeys mods = {})
     {
