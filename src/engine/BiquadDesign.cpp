@@ -49,9 +49,9 @@ RawCoefficients flatTiltShelf (double w0, double gainDb) noexcept
              (p2 - 1.0) * (p1 - 1.0) };
 }
 
-RawCoefficients rawCoefficients (int type, double w0, double gainDb, double q) noexcept
+// cw and sw are cos and sin of w0, worked out once for every gain of a band.
+RawCoefficients rawCoefficients (int type, double w0, double cw, double sw, double gainDb, double q) noexcept
 {
-    const double cw = std::cos (w0), sw = std::sin (w0);
     const bool shelf = type == lowShelf || type == highShelf;
     const double qc = std::min (q > 0.05 ? q : 0.05, shelf ? 1.0 : 20.0);
     const double a = std::pow (10.0, gainDb / 40.0);
@@ -79,27 +79,57 @@ RawCoefficients rawCoefficients (int type, double w0, double gainDb, double q) n
         default:       return { 1 + alpha * a, -2 * cw, 1 - alpha * a, 1 + alpha / a, -2 * cw, 1 - alpha / a };
     }
 }
-} // namespace
 
-BiquadCoefficients designBiquad (const EQBandSettings& band, float sampleRate) noexcept
+BiquadCoefficients normalised (const RawCoefficients& r) noexcept
 {
-    const bool usable = std::isfinite (sampleRate) && sampleRate > 0.0f
-                        && std::isfinite (band.frequencyHz) && band.frequencyHz > 0.0f
-                        && std::isfinite (band.gainDb) && std::isfinite (band.q);
-    if (! usable)
-        return {};
-
-    const double rate = sampleRate;
-    const double f = std::min (0.49 * rate, static_cast<double> (band.frequencyHz));
-    const double w0 = 2.0 * std::numbers::pi * f / rate;
-    const auto r = rawCoefficients (band.type, w0, band.gainDb, band.q);
-
     const BiquadCoefficients c { static_cast<float> (r.b0 / r.a0), static_cast<float> (r.b1 / r.a0),
                                  static_cast<float> (r.b2 / r.a0), static_cast<float> (r.a1 / r.a0),
                                  static_cast<float> (r.a2 / r.a0) };
     const bool finite = std::isfinite (c.b0) && std::isfinite (c.b1) && std::isfinite (c.b2)
                         && std::isfinite (c.a1) && std::isfinite (c.a2);
     return finite ? c : BiquadCoefficients {};
+}
+
+bool usableApartFromGain (const EQBandSettings& band, float sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0f && std::isfinite (band.frequencyHz) && band.frequencyHz > 0.0f
+           && std::isfinite (band.q);
+}
+
+double centreAngle (const EQBandSettings& band, float sampleRate) noexcept
+{
+    const double rate = sampleRate;
+    const double f = std::min (0.49 * rate, static_cast<double> (band.frequencyHz));
+    return 2.0 * std::numbers::pi * f / rate;
+}
+} // namespace
+
+BiquadCoefficients designBiquad (const EQBandSettings& band, float sampleRate) noexcept
+{
+    if (! (usableApartFromGain (band, sampleRate) && std::isfinite (band.gainDb)))
+        return {};
+    const double w0 = centreAngle (band, sampleRate);
+    return normalised (rawCoefficients (band.type, w0, std::cos (w0), std::sin (w0), band.gainDb, band.q));
+}
+
+void designBiquads (const EQBandSettings& band, const float* gainsDb, int count, float sampleRate,
+                    BiquadCoefficients* out) noexcept
+{
+    if (! usableApartFromGain (band, sampleRate))
+    {
+        std::fill_n (out, count, BiquadCoefficients {});
+        return;
+    }
+    const double w0 = centreAngle (band, sampleRate);
+    const double cw = std::cos (w0), sw = std::sin (w0);
+    for (int k = 0; k < count; ++k)
+    {
+        if (k > 0 && gainsDb[k] == gainsDb[k - 1])
+            out[k] = out[k - 1];  // the same inputs design the same section
+        else
+            out[k] = std::isfinite (gainsDb[k]) ? normalised (rawCoefficients (band.type, w0, cw, sw, gainsDb[k], band.q))
+                                               : BiquadCoefficients {};
+    }
 }
 
 float decayTimeSeconds (float space, float decayScale) noexcept

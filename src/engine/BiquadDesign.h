@@ -17,6 +17,11 @@ struct BiquadCoefficients
 // finite, or a rate or frequency of zero or below, give the identity section.
 BiquadCoefficients designBiquad (const EQBandSettings& band, float sampleRate) noexcept;
 
+// designBiquad for one band at several gains (band.gainDb is not used): out[k] is what
+// designBiquad gives with the gain gainsDb[k], for a fraction of the cost.
+void designBiquads (const EQBandSettings& band, const float* gainsDb, int count, float sampleRate,
+                    BiquadCoefficients* out) noexcept;
+
 // RT60 in seconds for a room size 0..1 and a decay multiplier, clamped to 0.2..40 s.
 float decayTimeSeconds (float space, float decayScale) noexcept;
 

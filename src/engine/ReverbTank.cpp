@@ -277,13 +277,14 @@ void ReverbTank::updateDecayBandFilters (const DecayBands& bands, float decayTim
     if (numActiveBands == 0)
         return;
 
+    // The gain of every band in every line first, then each band's sixteen designs together.
+    std::array<LineArray, numBands> gainDb {};
     for (int i = 0; i < numLines; ++i)
     {
         const float lineSeconds = currentSize * baseDelays[i] / sampleRate;
         const float passDb = -60.0f * lineSeconds / decayTime;  // broadband loss of one pass
         const float limit = 54.0f * lineSeconds / decayTime;    // boosts stay below 9/10 of it
 
-        std::array<float, numBands> gainDb {};
         float boostSum = 0.0f;
         for (int n = 0; n < numActiveBands; ++n)
         {
@@ -291,29 +292,38 @@ void ReverbTank::updateDecayBandFilters (const DecayBands& bands, float decayTim
             if (isNotch (bands[k].type))
                 continue;
             const float m = std::clamp (bands[k].decayPercent * 0.01f, 0.125f, 2.0f);
-            gainDb[k] = (1.0f / m - 1.0f) * passDb;
-            if (gainDb[k] > 0.0f)
-                boostSum += gainDb[k];
+            gainDb[k][i] = (1.0f / m - 1.0f) * passDb;
+            if (gainDb[k][i] > 0.0f)
+                boostSum += gainDb[k][i];
         }
         const float boostScale = boostSum > limit ? limit / boostSum : 1.0f;
-
         for (int n = 0; n < numActiveBands; ++n)
         {
             const int k = activeBands[static_cast<std::size_t> (n)];
-            EQBandSettings design;
-            design.frequencyHz = bands[k].frequencyHz;
-            design.q = bands[k].q;
-            design.type = decayBandShape (bands[k].type);
-            design.gainDb = isNotch (bands[k].type) ? 0.0f : (gainDb[k] > 0.0f ? gainDb[k] * boostScale : gainDb[k]);
-            const auto c = designBiquad (design, sampleRate);
-            auto& f = bandFilters[k];
-            f.b0[i] = c.b0;
-            f.b1[i] = c.b1;
-            f.b2[i] = c.b2;
-            f.a1[i] = c.a1;
-            f.a2[i] = c.a2;
-            ++bandDesignCount;
+            if (gainDb[k][i] > 0.0f)
+                gainDb[k][i] *= boostScale;
         }
+    }
+
+    for (int n = 0; n < numActiveBands; ++n)
+    {
+        const int k = activeBands[static_cast<std::size_t> (n)];
+        EQBandSettings design;
+        design.frequencyHz = bands[k].frequencyHz;
+        design.q = bands[k].q;
+        design.type = decayBandShape (bands[k].type);
+        std::array<BiquadCoefficients, numLines> c;
+        designBiquads (design, gainDb[k].data(), numLines, sampleRate, c.data());
+        auto& f = bandFilters[k];
+        for (int i = 0; i < numLines; ++i)
+        {
+            f.b0[i] = c[i].b0;
+            f.b1[i] = c[i].b1;
+            f.b2[i] = c[i].b2;
+            f.a1[i] = c[i].a1;
+            f.a2[i] = c[i].a2;
+        }
+        bandDesignCount += numLines;
     }
 }
 

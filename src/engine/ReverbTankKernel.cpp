@@ -455,15 +455,15 @@ VANTREL_FORCE_INLINE void readRing (const float* data, std::uint32_t mask, std::
 {
     std::int32_t whole[maxBlock];
     float t[maxBlock];
+    // Stretches where the integer part holds still read contiguous points; mostly the whole block is one.
+    const auto firstWhole = static_cast<std::int32_t> (delays[0]);
+    std::int32_t moves = 0;
     for (int j = 0; j < numSamples; ++j)
     {
         whole[j] = static_cast<std::int32_t> (delays[j]);
         t[j] = delays[j] - static_cast<float> (whole[j]);
+        moves |= whole[j] ^ firstWhole;
     }
-    // Stretches where the integer part holds still read contiguous points; mostly the whole block is one.
-    std::int32_t moves = 0;
-    for (int j = 1; j < numSamples; ++j)
-        moves |= whole[j] ^ whole[0];
     float spare[maxBlock + 3];
     for (int a = 0; a < numSamples;)
     {
