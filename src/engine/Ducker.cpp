@@ -76,7 +76,7 @@ void Ducker::setParameters (int newMode, float thresholdDb, float attackScale, f
 void Ducker::process (const float* keyLeft, const float* keyRight, float* gains, int numSamples) noexcept
 {
     // With no depth the gain is exactly 1 (r is finite); the envelope still follows the key.
-    if (amount.current == 0.0f && amount.target == 0.0f)
+    if (restsWithoutDepth())
     {
         for (int j = 0; j < numSamples; ++j)
             follow (keyLeft[j], keyRight[j]);

@@ -35,6 +35,9 @@ public:
     // The gains for a run of key samples, as process gives them one by one.
     void process (const float* keyLeft, const float* keyRight, float* gains, int numSamples) noexcept;
 
+    // With no depth, at rest, the gain is exactly 1 (r is finite) and only the envelope moves.
+    bool restsWithoutDepth() const noexcept { return amount.current == 0.0f && amount.target == 0.0f; }
+
     int mode = 1;
     OnePoleSmoother amount;
     float envelope = 0.0f;
@@ -50,7 +53,6 @@ public:
     float inverseThreshold = 10.0f;
     float sampleRate = 48000.0f;
 
-private:
     // Follows the key; returns the envelope over the threshold, raised to the knee's order.
     float follow (float keyLeft, float keyRight) noexcept
     {
@@ -80,6 +82,8 @@ private:
             r *= r;
         return r;
     }
+
+private:
 
     static constexpr int adaptiveMode = 3;
     static constexpr int pumpMode = 4;

@@ -310,18 +310,32 @@ void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft
         wetRight[j] = mid - side;
     }
 
-    for (int j = 0; j < n; ++j)
+    // The tone filters and the ducker's key follower are recurrences of their own: in one loop
+    // they run side by side. The key may be the dry input: it is read before being overwritten.
+    alignas (32) float duck[maxChunk];
+    if (ducker.restsWithoutDepth())
     {
-        wetLeft[j] = toneLeft.process (wetLeft[j]);
-        wetRight[j] = toneRight.process (wetRight[j]);
+        for (int j = 0; j < n; ++j)
+        {
+            wetLeft[j] = toneLeft.process (wetLeft[j]);
+            wetRight[j] = toneRight.process (wetRight[j]);
+            ducker.follow (keyLeft[j], keyRight[j]);
+        }
+        std::fill_n (duck, n, 1.0f);
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            wetLeft[j] = toneLeft.process (wetLeft[j]);
+            wetRight[j] = toneRight.process (wetRight[j]);
+            duck[j] = ducker.process (keyLeft[j], keyRight[j]);
+        }
     }
     // With no band running and the make-up gain at rest at unity the equaliser would change nothing.
     if (eq.numRunning > 0 || eq.makeupCurrent != 1.0f || eq.makeupTarget != 1.0f)
         for (int j = 0; j < n; ++j)
             eq.process (wetLeft[j], wetRight[j]);
-
-    alignas (32) float duck[maxChunk];
-    ducker.process (keyLeft, keyRight, duck, n);  // the key may be the dry input: read before overwriting
 
     alignas (32) float dry[maxChunk], wet[maxChunk], output[maxChunk], bypass[maxChunk];
     glide (dryGainSmoother, dry, n);
