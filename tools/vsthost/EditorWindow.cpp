@@ -15,17 +15,6 @@ namespace vantrel::host
 
 namespace
 {
-// Handles everything already waiting. JUCE's window embedding answers a plug-in window's move
-// with an asynchronous call that holds a raw pointer to itself, so nothing may still be queued
-// when the editor goes.
-void dispatchWhatIsPending()
-{
-   #if JUCE_LINUX || JUCE_BSD
-    for (int i = 0; i < 10000 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-   #endif
-}
 
 // The desktop window around the editor; it follows the editor's size.
 class HostWindow final : public juce::Component, private juce::ComponentListener
@@ -59,7 +48,7 @@ private:
 };
 } // namespace
 
-EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin)
+EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin, int settleMs)
 {
     tolerateWindowSystemErrors();
     editor.reset (plugin.createEditorIfNeeded());
@@ -73,13 +62,16 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin)
         keepNativeWindowContents (peer->getNativeHandle());
     // Showing the window attaches the plug-in's view to it.
     window->setVisible (true);
-    pump (100);
+    if (settleMs > 0)
+        pump (settleMs);
 }
 
 EditorWindow::~EditorWindow()
 {
+    // JUCE's window embedding answers a plug-in window's move with an asynchronous call that holds
+    // a raw pointer to itself, so nothing may still be queued when the editor goes.
     pump (20);
-    dispatchWhatIsPending();
+    dispatchPending();
     window.reset();
     editor.reset();
     pump (20);
@@ -123,6 +115,14 @@ juce::Image EditorWindow::capture (int settleMs)
     return previous;
 }
 
+juce::Colour EditorWindow::pixelAt (juce::Point<int> position)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return {};
+    const auto pixel = grabNativeWindow (window->getPeer()->getNativeHandle(), { position.x, position.y, 1, 1 });
+    return pixel.isValid() ? pixel.getPixelAt (0, 0) : juce::Colour();
+}
+
 bool EditorWindow::click (juce::Point<int> position)
 {
     if (window == nullptr || window->getPeer() == nullptr)
@@ -135,6 +135,15 @@ bool EditorWindow::click (juce::Point<int> position)
 void EditorWindow::pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void EditorWindow::dispatchPending()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    for (int i = 0; i < 10000 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+   #endif
 }
 
 } // namespace vantrel::host

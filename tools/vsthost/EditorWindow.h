@@ -13,8 +13,9 @@ namespace vantrel::host
 class EditorWindow
 {
 public:
-    // Opens the editor at the top left of the screen; `isOpen` tells whether the plug-in gave one.
-    explicit EditorWindow (juce::AudioPluginInstance& plugin);
+    // Opens the editor at the top left of the screen and lets it settle for `settleMs`; `isOpen`
+    // tells whether the plug-in gave one.
+    explicit EditorWindow (juce::AudioPluginInstance& plugin, int settleMs = 100);
     ~EditorWindow();
 
     bool isOpen() const noexcept { return editor != nullptr; }
@@ -31,11 +32,17 @@ public:
     // seconds). Null when there is no display to read from.
     juce::Image capture (int settleMs = 60);
 
+    // One pixel as the window shows it now (black where nothing is drawn yet).
+    juce::Colour pixelAt (juce::Point<int> position);
+
     // A left click at a point of the window, through the window system as a user's click arrives.
     bool click (juce::Point<int> position);
 
     // Runs our message loop, and with it the plug-in's, for a while.
     static void pump (int milliseconds);
+
+    // Handles every event and message already waiting, then returns.
+    static void dispatchPending();
 
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;

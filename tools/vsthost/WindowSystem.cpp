@@ -86,7 +86,7 @@ void keepNativeWindowContents (void* nativeWindow)
     }
 }
 
-juce::Image grabNativeWindow (void* nativeWindow)
+juce::Image grabNativeWindow (void* nativeWindow, juce::Rectangle<int> wanted)
 {
     if (display() == nullptr || nativeWindow == nullptr)
         return {};
@@ -96,10 +96,14 @@ juce::Image grabNativeWindow (void* nativeWindow)
     XWindowAttributes attributes {};
     if (XGetWindowAttributes (display(), window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
         return {};
-    const auto area = juce::Rectangle<int> (attributes.width, attributes.height);
+    auto area = juce::Rectangle<int> (attributes.width, attributes.height);
+    if (! wanted.isEmpty())
+        area = area.getIntersection (wanted);
+    if (area.isEmpty())
+        return {};
 
     // A redirected window reads back from its own storage, the plug-in's window inside it included.
-    XImage* pixels = XGetImage (display(), window, 0, 0, static_cast<unsigned> (area.getWidth()),
+    XImage* pixels = XGetImage (display(), window, area.getX(), area.getY(), static_cast<unsigned> (area.getWidth()),
                                 static_cast<unsigned> (area.getHeight()), AllPlanes, ZPixmap);
     if (pixels == nullptr)
         return {};
@@ -150,7 +154,7 @@ bool clickNativeWindow (void* nativeWindow, juce::Point<int> position)
 
 void tolerateWindowSystemErrors() {}
 void keepNativeWindowContents (void*) {}
-juce::Image grabNativeWindow (void*) { return {}; }
+juce::Image grabNativeWindow (void*, juce::Rectangle<int>) { return {}; }
 bool clickNativeWindow (void*, juce::Point<int>) { return false; }
 
 #endif

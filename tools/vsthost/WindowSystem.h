@@ -19,8 +19,9 @@ void tolerateWindowSystemErrors();
 // reading them back works wherever other windows are. Call before the window is first shown.
 void keepNativeWindowContents (void* nativeWindow);
 
-// The window's contents with everything drawn inside it, at its size in pixels.
-juce::Image grabNativeWindow (void* nativeWindow);
+// The window's contents with everything drawn inside it, at its size in pixels, or only the part
+// inside `area` when one is given.
+juce::Image grabNativeWindow (void* nativeWindow, juce::Rectangle<int> area = {});
 
 // Moves the pointer to a point of the window and clicks the left button there.
 bool clickNativeWindow (void* nativeWindow, juce::Point<int> position);
