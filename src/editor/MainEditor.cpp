@@ -110,6 +110,11 @@ void MainEditor::setKnobTexts()
 
 MainEditor::~MainEditor()
 {
+    // A knob still held when the window closes ends its drag, and so its gesture, while its
+    // attachment still exists: the attachments go first below, and the host must see the end.
+    for (auto* knob : { &brightnessKnob, &diffusionKnob, &spaceKnob.knob, &distanceKnob, &decayRateKnob,
+                        &preDelayKnob.knob, &widthKnob, &outputKnob })
+        knob->slider.endMouseDrag();
     setLookAndFeel (nullptr);
 }
 

@@ -132,6 +132,30 @@ bool EditorWindow::click (juce::Point<int> position)
     return sent;
 }
 
+bool EditorWindow::press (juce::Point<int> position)
+{
+    return point (position, LeftButton::press);
+}
+
+bool EditorWindow::dragTo (juce::Point<int> position)
+{
+    return point (position, LeftButton::keep);
+}
+
+bool EditorWindow::release (juce::Point<int> position)
+{
+    return point (position, LeftButton::release);
+}
+
+bool EditorWindow::point (juce::Point<int> position, LeftButton button)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return false;
+    const bool sent = pointNativeWindow (window->getPeer()->getNativeHandle(), position, button);
+    pump (50);
+    return sent;
+}
+
 void EditorWindow::pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowSystem.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -38,6 +40,12 @@ public:
     // A left click at a point of the window, through the window system as a user's click arrives.
     bool click (juce::Point<int> position);
 
+    // The left button pressed at a point, the pointer moved with it held, and released where the
+    // pointer is: a drag as a user's hand makes it.
+    bool press (juce::Point<int> position);
+    bool dragTo (juce::Point<int> position);
+    bool release (juce::Point<int> position);
+
     // Runs our message loop, and with it the plug-in's, for a while.
     static void pump (int milliseconds);
 
@@ -45,6 +53,8 @@ public:
     static void dispatchPending();
 
 private:
+    bool point (juce::Point<int> position, LeftButton button);
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     // The desktop window that holds the editor and follows its size.
     std::unique_ptr<juce::Component> window;

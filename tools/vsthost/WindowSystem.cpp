@@ -130,7 +130,7 @@ juce::Image grabNativeWindow (void* nativeWindow, juce::Rectangle<int> wanted)
     return image;
 }
 
-bool clickNativeWindow (void* nativeWindow, juce::Point<int> position)
+bool pointNativeWindow (void* nativeWindow, juce::Point<int> position, LeftButton button)
 {
     static XTest xtest;
     auto* d = display();
@@ -143,11 +143,18 @@ bool clickNativeWindow (void* nativeWindow, juce::Point<int> position)
     XTranslateCoordinates (d, window, DefaultRootWindow (d), position.x, position.y, &x, &y, &child);
     xtest.motion (d, DefaultScreen (d), x, y, 0);
     XSync (d, False);
-    xtest.button (d, 1, True, 0);
-    XSync (d, False);
-    xtest.button (d, 1, False, 0);
-    XSync (d, False);
+    if (button != LeftButton::keep)
+    {
+        xtest.button (d, 1, button == LeftButton::press ? True : False, 0);
+        XSync (d, False);
+    }
     return true;
+}
+
+bool clickNativeWindow (void* nativeWindow, juce::Point<int> position)
+{
+    return pointNativeWindow (nativeWindow, position, LeftButton::press)
+        && pointNativeWindow (nativeWindow, position, LeftButton::release);
 }
 
 #else
@@ -156,6 +163,7 @@ void tolerateWindowSystemErrors() {}
 void keepNativeWindowContents (void*) {}
 juce::Image grabNativeWindow (void*, juce::Rectangle<int>) { return {}; }
 bool clickNativeWindow (void*, juce::Point<int>) { return false; }
+bool pointNativeWindow (void*, juce::Point<int>, LeftButton) { return false; }
 
 #endif
 

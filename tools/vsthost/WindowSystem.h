@@ -26,4 +26,9 @@ juce::Image grabNativeWindow (void* nativeWindow, juce::Rectangle<int> area = {}
 // Moves the pointer to a point of the window and clicks the left button there.
 bool clickNativeWindow (void* nativeWindow, juce::Point<int> position);
 
+// Moves the pointer to a point of the window, then presses or releases the left button there, or
+// leaves it as it is.
+enum class LeftButton { keep, press, release };
+bool pointNativeWindow (void* nativeWindow, juce::Point<int> position, LeftButton button);
+
 } // namespace vantrel::host
