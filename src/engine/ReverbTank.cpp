@@ -38,7 +38,21 @@ constexpr std::array<StyleConstants, ReverbTank::numStyles> styles { {
     { 0.62f, 0.10f, 0.38f, 0.82f },  // Plate: dense, nearly static
 } };
 
-constexpr float lineRingSeconds = 0.42f;     // longest line (229.3 ms at size 1.6) plus modulation
+constexpr float smallestSize = 0.32f;
+constexpr float largestSize = 1.6f;
+
+// Each ring holds its line's longest delay in any style at the largest size, plus the deepest
+// modulation and a block the tank runs at once: rings no longer than their lines stay in cache
+// and clear sooner.
+float lineRingSeconds (int line, float sampleRate) noexcept
+{
+    float longestMs = 0.0f, deepestMs = 0.0f;
+    for (const auto& times : lineTimesMs)
+        longestMs = std::max (longestMs, times[static_cast<std::size_t> (line)]);
+    for (const auto& style : styles)
+        deepestMs = std::max (deepestMs, style.modulationDepth * 0.25f);
+    return (longestMs * largestSize + deepestMs) * 0.001f + static_cast<float> (ReverbTank::maxBlock + 16) / sampleRate;
+}
 constexpr float allpassRingSeconds = 0.012f;
 
 // Damping spread: line i sits at ((-5 i) mod 16) / 15 between the darkest and brightest corner.
@@ -73,7 +87,7 @@ void ReverbTank::prepare (double newSampleRate)
 
     // One cache line apart, lines and allpasses half a line from each other.
     for (int i = 0; i < numLines; ++i)
-        lines[i].prepare (newSampleRate, lineRingSeconds, 16 * i);
+        lines[i].prepare (newSampleRate, lineRingSeconds (i, sampleRate), 16 * i);
 
     damping.sampleRate = sampleRate;
 
@@ -222,8 +236,8 @@ void ReverbTank::setParameters (float space, float decayTime, float dampingHz, c
     const auto& style = styles[static_cast<std::size_t> (algorithm)];
 
     // 0.32..1.6; the comparisons also send a NaN to the smallest room instead of into the delays.
-    const float wantedSize = 0.32f + 1.28f * space;
-    size.target = wantedSize >= 0.32f ? (wantedSize <= 1.6f ? wantedSize : 1.6f) : 0.32f;
+    const float wantedSize = smallestSize + (largestSize - smallestSize) * space;
+    size.target = wantedSize >= smallestSize ? (wantedSize <= largestSize ? wantedSize : largestSize) : smallestSize;
     updateDamping (dampingHz);
     depth.target = style.modulationDepth * 0.00025f * sampleRate;
     if (lfo.rate != style.lfoRateHz)

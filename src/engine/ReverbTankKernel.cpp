@@ -36,30 +36,40 @@ struct ReadPoints
 
 using Neighbours = ReverbTank::Neighbours;
 
-// The 16 rings of a set share one length and one write position (prepared together, written
-// together every sample). For the length of a run they are plain pointers with that one position,
-// which goes back to the DelayLines at the end. Rings are at most 2^24 long: 32 bits suffice.
+// The 16 rings of a set are written together every sample, at one position. Each ring is as long
+// as its line needs, a power of two; the position counts on for all of them and each ring takes
+// it modulo its own length (the longest ring's position, which the shorter lengths divide). For
+// the length of a run they are plain pointers and masks, and the position goes back to the
+// DelayLines at the end. Rings are at most 2^24 long: 32 bits suffice.
 struct RingSet
 {
     template <typename Rings, typename RingOf>
     RingSet (Rings& rings, RingOf ringOf) noexcept
-        : mask (static_cast<std::uint32_t> (ringOf (rings[0]).mask)),
-          write (static_cast<std::uint32_t> (ringOf (rings[0]).writeIndex))
     {
-        for (int i = 0; i < numLines; ++i)
-            data[static_cast<std::size_t> (i)] = ringOf (rings[static_cast<std::size_t> (i)]).data();
+        std::uint64_t longest = 0;
+        for (std::size_t i = 0; i < numLines; ++i)
+        {
+            auto& ring = ringOf (rings[i]);
+            data[i] = ring.data();
+            masks[i] = static_cast<std::uint32_t> (ring.mask);
+            if (ring.mask >= longest)
+            {
+                longest = ring.mask;
+                write = static_cast<std::uint32_t> (ring.writeIndex);
+            }
+        }
     }
 
     template <typename Rings, typename RingOf>
     void giveBack (Rings& rings, RingOf ringOf) const noexcept
     {
-        for (auto& ring : rings)
-            ringOf (ring).writeIndex = write;
+        for (std::size_t i = 0; i < numLines; ++i)
+            ringOf (rings[i]).writeIndex = write & masks[i];
     }
 
     std::array<float*, numLines> data {};
-    std::uint32_t mask;
-    std::uint32_t write;
+    alignas (32) std::array<std::uint32_t, numLines> masks {};
+    std::uint32_t write = 0;
 };
 
 constexpr auto plainLine = [] (auto& line) -> auto& { return line; };
@@ -76,10 +86,10 @@ VANTREL_FORCE_INLINE void neighbourIndices (const RingSet& set, const std::array
                                            NeighbourIndices& r) noexcept
 {
     const std::uint32_t w = set.write;
-    const std::uint32_t m = set.mask;
     for (int i = 0; i < numLines; ++i)
     {
         const std::uint32_t base = w - static_cast<std::uint32_t> (whole[i]);
+        const std::uint32_t m = set.masks[i];
         r.xm1[i] = base & m;
         r.x0[i] = (base - 1u) & m;
         r.x1[i] = (base - 2u) & m;
@@ -107,8 +117,8 @@ VANTREL_FORCE_INLINE void writeAll (RingSet& set, const LineArray& values) noexc
     const std::uint32_t w = set.write;
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
-        set.data[static_cast<std::size_t> (i)][w] = values[i];
-    set.write = (w + 1u) & set.mask;
+        set.data[static_cast<std::size_t> (i)][w & set.masks[i]] = values[i];
+    set.write = w + 1u;
 }
 
 // The newest point of each line's window. The read points moved on with the write position
@@ -118,10 +128,9 @@ VANTREL_FORCE_INLINE void fetchNewest (const RingSet& set, const std::array<std:
                                       LineArray& newest) noexcept
 {
     const std::uint32_t w = set.write;
-    const std::uint32_t m = set.mask;
     VANTREL_UNROLL_LINES
     for (int i = 0; i < numLines; ++i)
-        newest[i] = set.data[static_cast<std::size_t> (i)][(w - static_cast<std::uint32_t> (whole[i])) & m];
+        newest[i] = set.data[static_cast<std::size_t> (i)][(w - static_cast<std::uint32_t> (whole[i])) & set.masks[i]];
 }
 
 // Same formula and order of operations as DelayLine::read, sixteen lines at once, from the four
@@ -492,6 +501,7 @@ VANTREL_FORCE_INLINE void readRing (const float* data, std::uint32_t mask, std::
 VANTREL_FORCE_INLINE void writeRing (float* data, std::uint32_t mask, std::uint32_t write, const float* values,
                                     int numSamples) noexcept
 {
+    write &= mask;
     const auto first = static_cast<int> (std::min<std::uint32_t> (static_cast<std::uint32_t> (numSamples), mask + 1u - write));
     std::copy_n (values, first, data + write);
     std::copy_n (values + first, numSamples - first, data);
@@ -529,11 +539,11 @@ VANTREL_FORCE_INLINE void processBlock (ReverbTank& tank, RingSet& lines, RingSe
 
     Transpose::toLineMajor (s.sampleMajor, numSamples, s.lineMajor);
     for (int i = 0; i < numLines; ++i)
-        readRing (lines.data[static_cast<std::size_t> (i)], lines.mask, lines.write, s.lineMajor[i], s.lineMajor[i], numSamples);
+        readRing (lines.data[static_cast<std::size_t> (i)], lines.masks[i], lines.write, s.lineMajor[i], s.lineMajor[i], numSamples);
     Transpose::toSampleMajor (s.lineMajor, numSamples, s.lineOut);
 
     for (int i = 0; i < numLines; ++i)
-        readRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.mask, allpasses.write, tank.allpassWhole[i],
+        readRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.masks[i], allpasses.write, tank.allpassWhole[i],
                   tank.allpassFraction[i], s.lineMajor[i], numSamples);
     Transpose::toSampleMajor (s.lineMajor, numSamples, s.sampleMajor);
 
@@ -543,13 +553,13 @@ VANTREL_FORCE_INLINE void processBlock (ReverbTank& tank, RingSet& lines, RingSe
 
     Transpose::toLineMajor (s.fed, numSamples, s.lineMajor);
     for (int i = 0; i < numLines; ++i)
-        writeRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.mask, allpasses.write, s.lineMajor[i], numSamples);
+        writeRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.masks[i], allpasses.write, s.lineMajor[i], numSamples);
     Transpose::toLineMajor (s.next, numSamples, s.lineMajor);
     for (int i = 0; i < numLines; ++i)
-        writeRing (lines.data[static_cast<std::size_t> (i)], lines.mask, lines.write, s.lineMajor[i], numSamples);
+        writeRing (lines.data[static_cast<std::size_t> (i)], lines.masks[i], lines.write, s.lineMajor[i], numSamples);
 
-    lines.write = (lines.write + static_cast<std::uint32_t> (numSamples)) & lines.mask;
-    allpasses.write = (allpasses.write + static_cast<std::uint32_t> (numSamples)) & allpasses.mask;
+    lines.write += static_cast<std::uint32_t> (numSamples);
+    allpasses.write += static_cast<std::uint32_t> (numSamples);
     tank.windowsValid = false;  // the sample kernel fetches its windows afresh
 }
 
@@ -582,13 +592,14 @@ int blockLength (const ReverbTank& tank, int wanted) noexcept
     const float largest = std::max (tank.size.current, tank.size.target);
     const float depth = std::max (std::fabs (tank.depth.current), std::fabs (tank.depth.target));
     const float shortest = smallest * *std::min_element (tank.baseDelays.begin(), tank.baseDelays.end()) - depth;
-    const float longest = largest * *std::max_element (tank.baseDelays.begin(), tank.baseDelays.end()) + depth;
-    const auto ring = static_cast<float> (tank.lines[0].size());
+    float clearance = static_cast<float> (tank.lines[0].size());
+    for (std::size_t i = 0; i < numLines; ++i)
+        clearance = std::min (clearance, static_cast<float> (tank.lines[i].size()) - (largest * tank.baseDelays[i] + depth));
     const auto shortestAllpass = *std::min_element (tank.allpassWhole.begin(), tank.allpassWhole.end());
     const auto longestAllpass = *std::max_element (tank.allpassWhole.begin(), tank.allpassWhole.end());
     const auto allpassRing = static_cast<std::int32_t> (tank.lineAllpasses[0].line.size());
     // Whole samples, one short for rounding; NaN gives 0 and sends the run to the sample kernel.
-    float room = std::min (shortest - 1.0f, ring - longest - 8.0f);
+    float room = std::min (shortest - 1.0f, clearance - 8.0f);
     room = std::min (room, static_cast<float> (std::min (shortestAllpass - 1, allpassRing - longestAllpass - 8)));
     room = room > 0.0f ? room : 0.0f;
     return static_cast<int> (std::min (room, static_cast<float> (std::min (wanted, maxBlock))));

@@ -128,19 +128,29 @@ TEST (ReverbTank, plateLineZeroAtTheSmallestSizeIsAbout127AndAHalfSamples)
     EXPECT_NEAR (tank.depth.target, 1.2f, 1e-5f) << "modulation swings at most +-1.2 samples";
 }
 
-TEST (ReverbTank, theLongestLineFitsItsRingAtEveryRate)
+TEST (ReverbTank, everyLineFitsItsRingAtEveryRateInEveryStyle)
 {
     for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-    {
-        TankSettings s;
-        s.style = 1;    // Vintage: longest line and deepest modulation
-        s.space = 1.0f; // size 1.6
-        ReverbTank tank;
-        settle (tank, s, rate);
-        const float longest = tank.size.current * tank.baseDelays[15] + tank.depth.target;
-        EXPECT_NEAR (longest / static_cast<float> (rate), 0.367f, 0.001f);
-        EXPECT_LT (longest + 4.0f, static_cast<float> (tank.lines[15].buffer.size())) << rate;
-    }
+        for (const int style : { 0, 1, 2 })
+        {
+            TankSettings s;
+            s.style = style;
+            s.space = 1.0f;  // size 1.6
+            ReverbTank tank;
+            settle (tank, s, rate);
+            if (style == 1)  // Vintage: the longest line and the deepest modulation
+            {
+                const float longest = tank.size.current * tank.baseDelays[15] + tank.depth.target;
+                EXPECT_NEAR (longest / static_cast<float> (rate), 0.367f, 0.001f);
+            }
+            for (int i = 0; i < ReverbTank::numLines; ++i)
+            {
+                // The four Hermite points of the farthest read, and a whole block of writes ahead of it.
+                const float farthest = tank.size.current * tank.baseDelays[i] + tank.depth.target + 4.0f;
+                EXPECT_LT (farthest + ReverbTank::maxBlock, static_cast<float> (tank.lines[i].size()))
+                    << rate << " Hz, style " << style << ", line " << i;
+            }
+        }
 }
 
 TEST (ReverbTank, aStyleOutsideTheTableKeepsTheLastValidStyle)
