@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "ParameterState.h"
 #include "UntrustedXml.h"
+#include "WellFormedUtf8.h"
 #include "editor/VantrelReverbEditor.h"
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
@@ -32,7 +33,7 @@ void silenceNonFinite (juce::AudioBuffer<float>& bus) noexcept
 
 // The XML text of a block that copyXmlToBinary wrote: the magic "VC2!", the text's length in
 // bytes, the text. A length past the end of the block ends the text there. Nothing for a block of
-// another kind, and nothing for text longer than the hardened reader takes, left unconverted.
+// another kind, for text that is not UTF-8, and for text longer than the hardened reader takes.
 std::optional<juce::String> stateBlockText (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magic = 0x21324356;
@@ -45,7 +46,7 @@ std::optional<juce::String> stateBlockText (const void* data, int sizeInBytes)
         return std::nullopt;
 
     const auto textBytes = static_cast<size_t> (juce::jmin (length, sizeInBytes - 8));
-    if (textBytes > kMaxUntrustedXmlBytes)
+    if (textBytes > kMaxUntrustedXmlBytes || ! isWellFormedUtf8 (bytes + 8, textBytes))
         return std::nullopt;
     return juce::String::fromUTF8 (bytes + 8, static_cast<int> (textBytes));
 }
