@@ -184,6 +184,15 @@ TEST (GraphPainting, rendersEveryThemeWithBandsOnForAPersonToLookAt)
         const auto image = f.paint (2.0f);
         EXPECT_TRUE (pixelIs (image, 40, 390, currentTheme.panel)) << theme;  // below the decay labels, left of the plot
         writePng (image, juce::String ("eqgraph-theme-") + juce::String (theme) + ".png");
+
+        // Hovering a band: its bubble, its highlighted curve, the other family dimmed.
+        test::Pointer pointer (*f.graph);
+        pointer.move (f.graph->handleTarget (theme == 1 ? 101 : 1));
+        pointer.down (f.graph->handleTarget (0));  // and a band of the selection being dragged
+        pointer.up (f.graph->handleTarget (0));
+        pointer.move (f.graph->handleTarget (theme == 1 ? 101 : 1));
+        writePng (f.paint (2.0f), juce::String ("eqgraph-theme-") + juce::String (theme) + "-hover.png");
+        pointer.exit ({});
     }
     selectTheme (0);
 }
