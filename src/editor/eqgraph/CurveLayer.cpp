@@ -8,12 +8,25 @@ namespace vantrel
 {
 namespace
 {
-void strokeMitered (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness)
+const juce::PathStrokeType bandStroke (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+const juce::PathStrokeType limitedStroke (1.4f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+const juce::PathStrokeType sumStroke (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+// Outlines are made once for every scale the graph may be painted at.
+constexpr float outlineAccuracy = 4.0f;
+
+void outline (juce::Path& dest, const juce::PathStrokeType& stroke, const juce::Path& curve)
 {
-    if (path.isEmpty())
+    dest.clear();
+    if (! curve.isEmpty())
+        stroke.createStrokedPath (dest, curve, {}, outlineAccuracy);
+}
+
+void fill (juce::Graphics& g, const juce::Path& outlinePath, juce::Colour colour)
+{
+    if (outlinePath.isEmpty())
         return;
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillPath (outlinePath);
 }
 } // namespace
 
@@ -33,6 +46,7 @@ void CurveLayer::paint (juce::Graphics& g)
         const float dashes[] = { 5.0f, 4.0f };
         juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
             .createDashedStroke (gr.decayDashedPath, gr.decaySumPath, dashes, 2, {}, 1.0f);
+        rebuildDecayOutlines();
         gr.decayDirty = false;
     }
 
@@ -41,6 +55,7 @@ void CurveLayer::paint (juce::Graphics& g)
         buildEqSumCurve (gr.eqSumPath, plot, gr.readEqBands(), gr.lowCut.value.get(), gr.highCut.value.get(), curveSampleRate,
                          [&gr] (float x) { return gr.xToFreq (x); }, [&gr] (float db) { return gr.gainToY (db); });
         gr.buildEqBandCurves (plot);
+        rebuildEqOutlines();
         gr.eqDirty = false;
     }
 
@@ -48,7 +63,7 @@ void CurveLayer::paint (juce::Graphics& g)
     {
         const auto& path = gr.decayBandPaths[static_cast<size_t> (j)];
         const auto colour = EQGraphComponent::bandColour (j);
-        strokeMitered (g, path, colour.withAlpha (style.eqDim * 0.55f), 1.2f);
+        fill (g, decayBandOutlines[static_cast<size_t> (j)], colour.withAlpha (style.eqDim * 0.55f));
         if (style.focused == EQGraphComponent::firstDecayId + j)
             drawCurveHighlight (g, path, colour, unityY);
     }
@@ -57,7 +72,7 @@ void CurveLayer::paint (juce::Graphics& g)
     {
         const auto& path = gr.eqBandPaths[static_cast<size_t> (i)];
         const auto colour = EQGraphComponent::bandColour (i);
-        strokeMitered (g, path, colour.withAlpha (style.decayDim * 0.55f), 1.2f);
+        fill (g, eqBandOutlines[static_cast<size_t> (i)], colour.withAlpha (style.decayDim * 0.55f));
         if (style.focused == i)
             drawCurveHighlight (g, path, colour, zeroDbY);
     }
@@ -68,16 +83,26 @@ void CurveLayer::paint (juce::Graphics& g)
         g.fillPath (gr.decayDashedPath);
     }
     if (gr.decayLimited)
-        strokeMitered (g, gr.decayLimitedPath, theme.accent2.withAlpha (style.decayCurveAlpha * 0.8f), 1.4f);
+        fill (g, decayLimitedOutline, theme.accent2.withAlpha (style.decayCurveAlpha * 0.8f));
 
     const bool cutFocused = style.focused == EQGraphComponent::lowCutId || style.focused == EQGraphComponent::highCutId;
     if (cutFocused)
         drawCurveHighlight (g, gr.eqSumPath, theme.accent2, zeroDbY);
-    if (! gr.eqSumPath.isEmpty())
-    {
-        g.setColour ((cutFocused ? theme.accent2 : theme.text).withAlpha (style.sumAlpha));
-        g.strokePath (gr.eqSumPath, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    fill (g, eqSumOutline, (cutFocused ? theme.accent2 : theme.text).withAlpha (style.sumAlpha));
+}
+
+void CurveLayer::rebuildDecayOutlines()
+{
+    for (size_t j = 0; j < decayBandOutlines.size(); ++j)
+        outline (decayBandOutlines[j], bandStroke, graph.decayBandPaths[j]);
+    outline (decayLimitedOutline, limitedStroke, graph.decayLimitedPath);
+}
+
+void CurveLayer::rebuildEqOutlines()
+{
+    for (size_t i = 0; i < eqBandOutlines.size(); ++i)
+        outline (eqBandOutlines[i], bandStroke, graph.eqBandPaths[i]);
+    outline (eqSumOutline, sumStroke, graph.eqSumPath);
 }
 
 void CurveLayer::drawCurveHighlight (juce::Graphics& g, const juce::Path& curve, juce::Colour colour, float baseline)
