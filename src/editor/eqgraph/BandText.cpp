@@ -73,7 +73,8 @@ float parseFrequencyText (const juce::String& text, float fallback)
 
 std::optional<double> readLeadingNumber (const juce::String& text)
 {
-    auto p = text.trimStart().getCharPointer();
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
     if (*p == '-' || *p == '+')
         ++p;
     if (*p == '.')
