@@ -191,7 +191,9 @@ int main (int argc, char* argv[])
         return p;
     };
     const auto perBlock = [&] (const char* name, double rate, bool handOffs) {
-        Case c { name, rate, 64, pairProcessor (rate, 64, [=] (long block) { return handOffs ? styleSwitching (block) : pluginDefaults(); }) };
+        Case c { name, rate, 64, pairProcessor (rate, 64, [=] (long block) {
+                     return handOffs ? styleSwitching (block) : pluginDefaults();
+                 }) };
         c.timeEachBlock = true;
         if (handOffs)
             c.isHandOffBlock = [] (long block) { return block > 0 && block % handOffEvery == 0; };
@@ -253,7 +255,8 @@ int main (int argc, char* argv[])
     for (const auto& c : cases)
         std::printf ("%-42s %10.1f %12.2f\n", c.name.c_str(), median (c.factors), median (c.shares));
 
-    std::printf ("\nTime of one block as a share of its duration (hand-off: style switched every %d blocks)\n", handOffEvery);
+    std::printf ("\nTime of one block as a share of its duration (hand-off: style switched every %d blocks)\n",
+                 handOffEvery);
     std::printf ("%-42s %8s %8s %8s %14s\n", "case", "median", "p99", "worst", "hand-off med.");
     for (const auto& c : cases)
     {

@@ -1,5 +1,6 @@
 // Cost of the feedback delay tank per stereo sample at 48 kHz, in runs of 64 samples as the voice
-// runs it, at default settings and with all eight decay-tone bands on, for the portable and (where the processor has it) the wide path.
+// runs it, at default settings and with all eight decay-tone bands on, for the portable and
+// (where the processor has it) the wide path.
 // Denormals are flushed as in the processor's audio callback.
 
 #include "engine/BiquadDesign.h"

@@ -356,7 +356,6 @@ VANTREL_NO_INLINE VANTREL_WIDE_TARGET void sampleWide (ReverbTank& tank, RingSet
 // come first, as contiguous runs of each ring, then the sample loop in vectors across the lines,
 // then the writes, again as runs. The arithmetic is the sample kernel's, value for value.
 constexpr int maxBlock = ReverbTank::maxBlock;
-using BlockScratch = ReverbTank::BlockScratch;
 
 using LineMajor = float[numLines][maxBlock];
 
@@ -407,8 +406,7 @@ struct WideTranspose
         }
     }
 
-    VANTREL_WIDE_TARGET static void toLineMajor (const LineArray* from, int numSamples,
-                                                                     LineMajor& to) noexcept
+    VANTREL_WIDE_TARGET static void toLineMajor (const LineArray* from, int numSamples, LineMajor& to) noexcept
     {
         const int whole = numSamples & ~7;
         for (int j = 0; j < whole; j += 8)
@@ -419,8 +417,7 @@ struct WideTranspose
                 to[i][j] = from[j][i];
     }
 
-    VANTREL_WIDE_TARGET static void toSampleMajor (const LineMajor& from, int numSamples,
-                                                                       LineArray* to) noexcept
+    VANTREL_WIDE_TARGET static void toSampleMajor (const LineMajor& from, int numSamples, LineArray* to) noexcept
     {
         const int whole = numSamples & ~7;
         for (int j = 0; j < whole; j += 8)
@@ -479,7 +476,7 @@ VANTREL_FORCE_INLINE void readRing (const float* data, std::uint32_t mask, std::
         int b = moves == 0 ? numSamples : a + 1;
         while (b < numSamples && whole[b] == whole[a])
             ++b;
-        const std::uint32_t first = (write + static_cast<std::uint32_t> (a) - static_cast<std::uint32_t> (whole[a]) - 3u) & mask;
+        const auto first = (write + static_cast<std::uint32_t> (a) - static_cast<std::uint32_t> (whole[a]) - 3u) & mask;
         const float* p = contiguousPoints (data, mask, first, b - a + 3, spare);
         for (int k = 0; k < b - a; ++k)
             out[a + k] = hermiteAt (p + k, t[a + k]);
@@ -502,7 +499,7 @@ VANTREL_FORCE_INLINE void writeRing (float* data, std::uint32_t mask, std::uint3
                                     int numSamples) noexcept
 {
     write &= mask;
-    const auto first = static_cast<int> (std::min<std::uint32_t> (static_cast<std::uint32_t> (numSamples), mask + 1u - write));
+    const auto first = static_cast<int> (std::min (static_cast<std::uint32_t> (numSamples), mask + 1u - write));
     std::copy_n (values, first, data + write);
     std::copy_n (values + first, numSamples - first, data);
 }
@@ -538,13 +535,13 @@ VANTREL_FORCE_INLINE void processBlock (ReverbTank& tank, RingSet& lines, RingSe
     }
 
     Transpose::toLineMajor (s.sampleMajor, numSamples, s.lineMajor);
-    for (int i = 0; i < numLines; ++i)
-        readRing (lines.data[static_cast<std::size_t> (i)], lines.masks[i], lines.write, s.lineMajor[i], s.lineMajor[i], numSamples);
+    for (std::size_t i = 0; i < numLines; ++i)
+        readRing (lines.data[i], lines.masks[i], lines.write, s.lineMajor[i], s.lineMajor[i], numSamples);
     Transpose::toSampleMajor (s.lineMajor, numSamples, s.lineOut);
 
-    for (int i = 0; i < numLines; ++i)
-        readRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.masks[i], allpasses.write, tank.allpassWhole[i],
-                  tank.allpassFraction[i], s.lineMajor[i], numSamples);
+    for (std::size_t i = 0; i < numLines; ++i)
+        readRing (allpasses.data[i], allpasses.masks[i], allpasses.write, tank.allpassWhole[i], tank.allpassFraction[i],
+                  s.lineMajor[i], numSamples);
     Transpose::toSampleMajor (s.lineMajor, numSamples, s.sampleMajor);
 
     for (int j = 0; j < numSamples; ++j)
@@ -552,11 +549,11 @@ VANTREL_FORCE_INLINE void processBlock (ReverbTank& tank, RingSet& lines, RingSe
                     s.fed[j], outLeft[j], outRight[j]);
 
     Transpose::toLineMajor (s.fed, numSamples, s.lineMajor);
-    for (int i = 0; i < numLines; ++i)
-        writeRing (allpasses.data[static_cast<std::size_t> (i)], allpasses.masks[i], allpasses.write, s.lineMajor[i], numSamples);
+    for (std::size_t i = 0; i < numLines; ++i)
+        writeRing (allpasses.data[i], allpasses.masks[i], allpasses.write, s.lineMajor[i], numSamples);
     Transpose::toLineMajor (s.next, numSamples, s.lineMajor);
-    for (int i = 0; i < numLines; ++i)
-        writeRing (lines.data[static_cast<std::size_t> (i)], lines.masks[i], lines.write, s.lineMajor[i], numSamples);
+    for (std::size_t i = 0; i < numLines; ++i)
+        writeRing (lines.data[i], lines.masks[i], lines.write, s.lineMajor[i], numSamples);
 
     lines.write += static_cast<std::uint32_t> (numSamples);
     allpasses.write += static_cast<std::uint32_t> (numSamples);
@@ -566,7 +563,8 @@ VANTREL_FORCE_INLINE void processBlock (ReverbTank& tank, RingSet& lines, RingSe
 VANTREL_NO_INLINE void blockPortable (ReverbTank& tank, RingSet& lines, RingSet& allpasses, const float* inLeft,
                                       const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept
 {
-    processBlock<loopSamplePortable, PortableTranspose> (tank, lines, allpasses, inLeft, inRight, outLeft, outRight, numSamples);
+    processBlock<loopSamplePortable, PortableTranspose> (tank, lines, allpasses, inLeft, inRight, outLeft, outRight,
+                                                         numSamples);
 }
 
 #if VANTREL_WIDE_PATH
@@ -594,7 +592,10 @@ int blockLength (const ReverbTank& tank, int wanted) noexcept
     const float shortest = smallest * *std::min_element (tank.baseDelays.begin(), tank.baseDelays.end()) - depth;
     float clearance = static_cast<float> (tank.lines[0].size());
     for (std::size_t i = 0; i < numLines; ++i)
-        clearance = std::min (clearance, static_cast<float> (tank.lines[i].size()) - (largest * tank.baseDelays[i] + depth));
+    {
+        const auto ring = static_cast<float> (tank.lines[i].size());
+        clearance = std::min (clearance, ring - (largest * tank.baseDelays[i] + depth));
+    }
     const auto shortestAllpass = *std::min_element (tank.allpassWhole.begin(), tank.allpassWhole.end());
     const auto longestAllpass = *std::max_element (tank.allpassWhole.begin(), tank.allpassWhole.end());
     const auto allpassRing = static_cast<std::int32_t> (tank.lineAllpasses[0].line.size());

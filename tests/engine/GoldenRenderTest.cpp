@@ -249,18 +249,24 @@ std::uint64_t hashOf (const Render& r)
     return h;
 }
 
+// A name that is safe as a file name and as a test name.
+std::string plainName (std::string name)
+{
+    std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum (static_cast<unsigned char> (c)); }, '_');
+    return name;
+}
+
 std::string fileFor (const char* folder, const Scenario& s, double rate)
 {
-    std::string name = s.name;
-    std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum (static_cast<unsigned char> (c)); }, '_');
-    return std::string (folder) + "/" + name + "-" + std::to_string (static_cast<int> (rate)) + ".f32";
+    return std::string (folder) + "/" + plainName (s.name) + "-" + std::to_string (static_cast<int> (rate)) + ".f32";
 }
 
 void write (const std::string& path, const Render& r)
 {
     std::ofstream file (path, std::ios::binary);
     for (const auto* channel : { &r.left, &r.right })
-        file.write (reinterpret_cast<const char*> (channel->data()), static_cast<std::streamsize> (channel->size() * sizeof (float)));
+        file.write (reinterpret_cast<const char*> (channel->data()),
+                    static_cast<std::streamsize> (channel->size() * sizeof (float)));
 }
 
 // Largest difference from the stored render in dB below the stored render's peak.
@@ -272,7 +278,8 @@ void compare (const std::string& path, const Render& r)
     ASSERT_TRUE (file) << "no stored render in " << path;
     double peak = 0.0, difference = 0.0;
     for (std::size_t n = 0; n < r.left.size(); ++n)
-        for (const auto& [mine, theirs] : { std::pair { r.left[n], stored[n] }, std::pair { r.right[n], stored[r.left.size() + n] } })
+        for (const auto& [mine, theirs] :
+             { std::pair { r.left[n], stored[n] }, std::pair { r.right[n], stored[r.left.size() + n] } })
         {
             peak = std::max (peak, std::fabs (static_cast<double> (theirs)));
             difference = std::max (difference, std::fabs (static_cast<double> (mine) - static_cast<double> (theirs)));
@@ -295,9 +302,8 @@ struct Case
 
 std::string caseName (const ::testing::TestParamInfo<Case>& info)
 {
-    std::string name = scenarios()[info.param.scenario].name;
-    std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum (static_cast<unsigned char> (c)); }, '_');
-    return name + "_" + std::to_string (static_cast<int> (rates[info.param.rate])) + (info.param.wide ? "_wide" : "_portable");
+    return plainName (scenarios()[info.param.scenario].name) + "_" + std::to_string (static_cast<int> (rates[info.param.rate]))
+           + (info.param.wide ? "_wide" : "_portable");
 }
 
 std::vector<Case> allCases()
