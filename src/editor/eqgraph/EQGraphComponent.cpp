@@ -37,10 +37,11 @@ float clamp01 (float v) noexcept
     return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
 }
 
-// A stored display setting as a whole number in lo..hi; text or a non-finite number reads as the default.
+// A stored display setting as a whole number in lo..hi: text without a number reads 0, as the
+// framework's conversion would, and a number that is not finite reads as the default.
 int readClampedInt (const juce::var& value, int fallback, int lo, int hi)
 {
-    const double d = value.isString() ? value.toString().getDoubleValue() : static_cast<double> (value);
+    const double d = value.isString() ? readLeadingNumber (value.toString()).value_or (0.0) : static_cast<double> (value);
     if (! std::isfinite (d))
         return fallback;
     return static_cast<int> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));

@@ -22,7 +22,7 @@ TEST (BandText, parsesTypedFrequencies)
                            Case { "5", 20.0f }, Case { "30 khz", 20000.0f }, Case { "1e6", 20000.0f },
                            Case { "0", fallback }, Case { "-300", fallback }, Case { "", fallback }, Case { "abc", fallback },
                            Case { "k", fallback }, Case { "nan", fallback }, Case { "inf", fallback }, Case { "1e999", fallback },
-                           Case { "-inf khz", fallback } })
+                           Case { "-inf khz", fallback }, Case { "1e1212222222222222", fallback }, Case { "2e-999", fallback } })
         EXPECT_FLOAT_EQ (parseFrequencyText (c.text, fallback), c.expected) << '"' << c.text << '"';
 }
 
@@ -110,7 +110,8 @@ TEST (BandText, refusesClipboardTextThatIsNotABandOrNotFinite)
                                       juce::String ("VANTREL_REVERB_EQ|X|1000|3|0.707|0"), juce::String ("vantrel_reverb_eq|E|1000|3|0.707|0"),
                                       juce::String ("OTHER|E|1000|3|0.707|0"), juce::String (" VANTREL_REVERB_EQ|E|1000|3|0.707|0"),
                                       juce::String ("VANTREL_REVERB_EQ|E|nan|3|0.707|0"), juce::String ("VANTREL_REVERB_EQ|E|1000|inf|0.707|0"),
-                                      juce::String ("VANTREL_REVERB_EQ|D|1000|100|1e999|0"), tooLong })
+                                      juce::String ("VANTREL_REVERB_EQ|D|1000|100|1e999|0"),
+                                      juce::String ("VANTREL_REVERB_EQ|E|1e27777777777777|3|1|0|0"), tooLong })
         EXPECT_FALSE (parseBandClipboardText (text).has_value()) << text.substring (0, 60);
 
     EXPECT_TRUE (hasBandClipboardPrefix ("VANTREL_REVERB_EQ|X"));
