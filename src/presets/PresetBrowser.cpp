@@ -171,8 +171,12 @@ juce::String PresetBrowser::cleanPresetName (const juce::String& typed)
         if (const auto c = p.getAndAdvance(); ! isControl (c))
             kept += c;
 
-    // A leading dot would hide the file, or name the folder itself or its parent.
-    auto name = juce::File::createLegalFileName (kept.trim()).trimCharactersAtStart (". ").trimEnd();
+    // A leading dot would hide the file, or name the folder itself or its parent; a leading tilde
+    // would make the name a path from a home folder.
+    auto name = juce::File::createLegalFileName (kept.trim());
+    while (name.isNotEmpty() && (name[0] == '.' || name[0] == '~' || juce::CharacterFunctions::isWhitespace (name[0])))
+        name = name.substring (1);
+    name = name.trimEnd();
     if (isReservedDeviceName (name))
         name = "_" + name;
     if (name.length() > maxNameLength)
