@@ -29,15 +29,15 @@ namespace
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int numRates = 4;
 
-// Noise in bursts with gaps, so tails ring out and restart; the same in seconds at every rate.
-std::vector<float> burstNoise (double rate, double seconds, std::uint32_t seed)
+// Noise in 0.3 s bursts with gaps, so tails ring out and restart; the same in seconds at every rate.
+std::vector<float> burstNoise (double rate, double seconds, std::uint32_t seed, double period = 0.7)
 {
     std::vector<float> x (static_cast<std::size_t> (seconds * rate));
     for (std::size_t n = 0; n < x.size(); ++n)
     {
         seed = seed * 1664525u + 1013904223u;
         const double t = static_cast<double> (n) / rate;
-        const bool sounding = std::fmod (t, 0.7) < 0.3;
+        const bool sounding = std::fmod (t, period) < 0.3;
         x[n] = sounding ? 0.5f * (static_cast<float> (seed >> 8) / 8388608.0f - 1.0f) : 0.0f;
     }
     return x;
@@ -85,6 +85,7 @@ struct Scenario
     std::function<ReverbParameters (double t)> settingsAt;
     std::function<bool (double t)> tailLockAt;  // none: always on
     bool sidechain = false;
+    double burstPeriod = 0.7;  // seconds from one burst of input to the next
 
     friend void PrintTo (const Scenario& s, std::ostream* os) { *os << s.name; }
 };
@@ -177,6 +178,16 @@ const std::vector<Scenario>& scenarios()
               return p;
           },
           [] (double t) { return t < 1.3 || t > 1.7; }, false },
+        // Long silences in the input, with the pre-delay and the room moving while it is silent.
+        { "sound after long silences", 4.5, { 64, 512, 5 },
+          [] (double t) {
+              auto p = quietEq();
+              p.preDelayMs = t < 1.2 ? 10.0f : 30.0f;
+              p.space = t < 1.5 ? 0.35f : 0.41f;
+              p.decayScale = 0.3f;
+              return p;
+          },
+          nullptr, false, 2.0 },
     };
     return all;
 }
@@ -190,6 +201,7 @@ constexpr std::uint64_t expectedHashes[][numRates] = {
     { 0x7637624e7dbabb39ull, 0x4a7527a954fc4257ull, 0x74a529342602f221ull, 0x242063bda29c14d3ull },
     { 0x0f2f2eb4ee24798bull, 0x1f25dcb2b7341094ull, 0xaa96c3f478849639ull, 0xe31bbb6f0598e643ull },
     { 0xa7723a84df442c04ull, 0xe0eccbe0291209e0ull, 0x33c33f3e3c0da040ull, 0xb7ec7cf808d594f4ull },
+    { 0xf9211d778a9026d4ull, 0x68b08129a897edeaull, 0x6d53761c59ecf530ull, 0x3ebc397ed4c2b649ull },
 };
 
 struct Render
@@ -210,7 +222,7 @@ void usePath (ReverbEnginePair& pair, bool wide)
 
 Render render (const Scenario& s, double rate, bool wide)
 {
-    Render out { burstNoise (rate, s.seconds, 11), burstNoise (rate, s.seconds, 12) };
+    Render out { burstNoise (rate, s.seconds, 11, s.burstPeriod), burstNoise (rate, s.seconds, 12, s.burstPeriod) };
     const auto keyLeft = burstNoise (rate * 0.5, s.seconds * 2.0, 13);  // bursts at other times
     const auto keyRight = burstNoise (rate * 0.5, s.seconds * 2.0, 14);
 
