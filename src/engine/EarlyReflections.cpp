@@ -117,6 +117,19 @@ void EarlyReflections::process (const float* inLeft, const float* inRight, float
     }
 }
 
+void EarlyReflections::passSilence (int numSamples) noexcept
+{
+    // One step per sample, as process takes; a step that leaves the size where it was leaves it
+    // there for good, which is where process stops stepping too.
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float before = size.current;
+        size.next();
+        if (size.current == before)
+            return;
+    }
+}
+
 void EarlyReflections::processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                      int numSamples) noexcept
 {

@@ -43,6 +43,10 @@ public:
     // stretch of the ring, with fixed weights while the room size holds still.
     void process (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int numSamples) noexcept;
 
+    // What process does to the room size over a run, for a run the caller knows to be silent
+    // through rings that are silent: the rings stay as they are.
+    void passSilence (int numSamples) noexcept;
+
     DelayLine left;
     DelayLine right;
     OnePoleSmoother size;

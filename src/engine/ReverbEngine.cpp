@@ -3,7 +3,9 @@
 #include "BiquadDesign.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace vantrel
 {
@@ -61,6 +63,14 @@ void glide (OnePoleSmoother& s, float* out, int n) noexcept
         out[j] = s.target - distance;
     }
     s.current = s.current == out[n - 1] ? s.target : out[n - 1];
+}
+// True when every sample is +0, bit for bit.
+bool allPositiveZero (const float* x, int n) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int j = 0; j < n; ++j)
+        bits |= std::bit_cast<std::uint32_t> (x[j]);
+    return bits == 0;
 }
 } // namespace
 
@@ -129,6 +139,8 @@ void ReverbEngine::reset() noexcept
 
 void ReverbEngine::resetAllButRings() noexcept
 {
+    preDelaySilence = static_cast<int> (preDelayLeft.size());
+    earlySilence = static_cast<int> (earlyReflections.left.size());
     tank.resetAllButRings();
     toneLeft.reset();
     toneRight.reset();
@@ -239,14 +251,8 @@ void ReverbEngine::process (float* left, float* right, int numSamples, const flo
     }
 }
 
-void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft, const float* keyRight,
-                                 int numSamples) noexcept
+void ReverbEngine::delayInput (const float* left, const float* right, float* preLeft, float* preRight, int n) noexcept
 {
-    // Each stage runs over the whole chunk before the next. Every stage is causal, so this is the
-    // sample-by-sample chain, but the early reflections and diffusers work on runs, and the
-    // recursive stages run in tight loops of their own next to plain vectorisable arithmetic.
-    const int n = numSamples;
-    alignas (32) float preLeft[maxChunk] {}, preRight[maxChunk] {};
     if (preDelayDistance == 0.0f)
     {
         const auto first = preDelayLeft.writeIndex;
@@ -277,9 +283,53 @@ void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft
             preDelayDistance = 0.0f;
         preDelaySmoother.current = target - preDelayDistance;
     }
+}
 
+void ReverbEngine::movePreDelayOn (int n) noexcept
+{
+    // The gliding branch of delayInput without the ring: the same steps and the same landing.
+    if (preDelayDistance == 0.0f)
+        return;
+    const float keep = 1.0f - preDelaySmoother.coefficient;
+    const float target = preDelaySmoother.target;
+    for (int j = 0; j < n; ++j)
+        preDelayDistance *= keep;
+    if (target - preDelayDistance == target)
+        preDelayDistance = 0.0f;
+    preDelaySmoother.current = target - preDelayDistance;
+}
+
+void ReverbEngine::processChunk (float* left, float* right, const float* keyLeft, const float* keyRight,
+                                 int numSamples) noexcept
+{
+    // Each stage runs over the whole chunk before the next. Every stage is causal, so this is the
+    // sample-by-sample chain, but the early reflections and diffusers work on runs, and the
+    // recursive stages run in tight loops of their own next to plain vectorisable arithmetic.
+    const int n = numSamples;
+    alignas (32) float preLeft[maxChunk] {}, preRight[maxChunk] {};
     alignas (32) float earlyLeft[maxChunk], earlyRight[maxChunk];
-    earlyReflections.process (preLeft, preRight, earlyLeft, earlyRight, n);
+    const int preDelayRing = static_cast<int> (preDelayLeft.size());
+    const int earlyRing = static_cast<int> (earlyReflections.left.size());
+    const bool silentInput = allPositiveZero (left, n) && allPositiveZero (right, n);
+    if (silentInput && preDelaySilence >= preDelayRing && earlySilence >= earlyRing)
+    {
+        // Silence through rings that hold nothing but silence comes out as exactly that, +0 in
+        // every sample as the arithmetic would give it (a tail voice, a track between takes):
+        // only the glides move on.
+        movePreDelayOn (n);
+        earlyReflections.passSilence (n);
+        std::fill_n (earlyLeft, n, 0.0f);
+        std::fill_n (earlyRight, n, 0.0f);
+    }
+    else
+    {
+        delayInput (left, right, preLeft, preRight, n);
+        earlyReflections.process (preLeft, preRight, earlyLeft, earlyRight, n);
+        // Counts of the latest writes into each ring that were all +0; a whole ring of them is silent.
+        preDelaySilence = silentInput ? std::min (preDelaySilence + n, preDelayRing) : 0;
+        const bool silentEcho = allPositiveZero (preLeft, n) && allPositiveZero (preRight, n);
+        earlySilence = silentEcho ? std::min (earlySilence + n, earlyRing) : 0;
+    }
 
     alignas (32) float wetLeft[maxChunk], wetRight[maxChunk];
     for (int j = 0; j < n; ++j)

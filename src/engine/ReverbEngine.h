@@ -87,11 +87,16 @@ private:
     static constexpr int maxChunk = 64;
 
     void processChunk (float* left, float* right, const float* keyLeft, const float* keyRight, int numSamples) noexcept;
+    void delayInput (const float* left, const float* right, float* preLeft, float* preRight, int numSamples) noexcept;
+    void movePreDelayOn (int numSamples) noexcept;
     void setPreDelayTarget (float samples) noexcept;
 
     // The pre-delay glides as a shrinking distance to its target: a float delay of thousands of
     // samples would otherwise stall a few samples short once a step rounds to nothing.
     float preDelayDistance = 0.0f;
+    // Samples since the pre-delay rings and the early reflections' rings last took anything but +0.
+    int preDelaySilence = 0;
+    int earlySilence = 0;
     bool prepared = false;
 };
 
