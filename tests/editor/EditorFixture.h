@@ -4,6 +4,7 @@
 #include "editor/ThemeLookAndFeel.h"
 #include "plugin/VantrelReverbProcessor.h"
 #include "support/GestureRecorder.h"
+#include "support/SparseProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,35 +73,7 @@ struct ProcessorFixture
     }
 };
 
-// A processor whose tree holds only the parameters given: the controls must cope with the rest
-// missing.
-class SparseProcessor : public juce::AudioProcessor
-{
-public:
-    explicit SparseProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : apvts (*this, nullptr, "PARAMETERS", std::move (layout))
-    {
-    }
-
-    const juce::String getName() const override { return "Sparse"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
-};
+using ::SparseProcessor;
 
 // Puts a component on the desktop (the test runs under a virtual display) and drives the main
 // mouse through the window's peer, so events take the framework's real route: hit testing,

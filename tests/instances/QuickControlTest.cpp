@@ -3,6 +3,7 @@
 #include "PanelTestSupport.h"
 #include "instances/InstancePanelPalette.h"
 #include "support/GestureRecorder.h"
+#include "support/SparseProcessor.h"
 
 namespace
 {
@@ -247,10 +248,10 @@ TEST_F (QuickControls, theVisiblePanelFollowsTheOtherInstanceWithinATick)
 
 // A peer product whose controls sit on continuous parameters, so that any value between the
 // items of a choice or the states of a switch can be shown.
-class ContinuousPeer final : public juce::AudioProcessor
+class ContinuousPeer final : public SparseProcessor
 {
 public:
-    ContinuousPeer() : apvts (*this, nullptr, "PARAMETERS", layout()) {}
+    ContinuousPeer() : SparseProcessor (layout(), "Continuous Peer") {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
@@ -274,25 +275,6 @@ public:
     }
 
     void set (const juce::String& id, float value) { apvts.getParameter (id)->setValueNotifyingHost (value); }
-
-    const juce::String getName() const override { return "Continuous Peer"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState apvts;
 };
 
 class QuickControlMapping : public testing::Test
