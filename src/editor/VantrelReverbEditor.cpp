@@ -1,6 +1,7 @@
 #include "VantrelReverbEditor.h"
 
 #include "instances/LocalInstanceRegistry.h"
+#include "plugin/EditorFactory.h"
 #include "plugin/VantrelReverbProcessor.h"
 
 namespace vantrel
@@ -26,6 +27,11 @@ VantrelReverbEditor::~VantrelReverbEditor() = default;
 void VantrelReverbEditor::resized()
 {
     mainEditor.setBounds (getLocalBounds());
+}
+
+juce::AudioProcessorEditor* createVantrelReverbEditor (VantrelReverbProcessor& processor)
+{
+    return new VantrelReverbEditor (processor);
 }
 
 } // namespace vantrel

@@ -1,10 +1,10 @@
 #include "VantrelReverbProcessor.h"
 
+#include "EditorFactory.h"
 #include "ParameterLayout.h"
 #include "ParameterState.h"
 #include "UntrustedXml.h"
 #include "WellFormedUtf8.h"
-#include "editor/VantrelReverbEditor.h"
 #include "engine/BiquadDesign.h"
 #include "instances/LocalInstanceRegistry.h"
 
@@ -147,7 +147,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantrelReverbProcessor::crea
 
 juce::AudioProcessorEditor* VantrelReverbProcessor::createEditor()
 {
-    return new VantrelReverbEditor (*this);
+    return createVantrelReverbEditor (*this);
 }
 
 double VantrelReverbProcessor::getTailLengthSeconds() const
