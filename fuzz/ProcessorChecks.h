@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "plugin/VantrelReverbProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,18 +45,26 @@ inline std::vector<float> parameterValues (VantrelReverbProcessor& processor)
     return values;
 }
 
-// A save and restore may move a value by its float rounding, never further; the editor's settings
-// on the root come back exactly.
+// A save and restore may move a parameter by its float rounding and an editor setting by the 15
+// significant digits the framework writes, never further.
 inline void requireSameState (VantrelReverbProcessor& processor, const std::vector<float>& values, const juce::ValueTree& root)
 {
     const auto now = parameterValues (processor);
     require (now.size() == values.size());
     for (size_t i = 0; i < now.size(); ++i)
         require (std::abs (now[i] - values[i]) <= 1.0e-5f);
+
     const auto& state = processor.apvts.state;
     require (state.getNumProperties() == root.getNumProperties());
     for (int i = 0; i < root.getNumProperties(); ++i)
-        require (state[root.getPropertyName (i)] == root[root.getPropertyName (i)]);
+    {
+        const auto& was = root[root.getPropertyName (i)];
+        const auto& is = state[root.getPropertyName (i)];
+        if (was.isDouble() || is.isDouble())
+            require (std::abs (static_cast<double> (is) - static_cast<double> (was)) <= 1.0e-12 * std::max (1.0, std::abs (static_cast<double> (was))));
+        else
+            require (is == was);
+    }
 }
 
 } // namespace vantrel::fuzz
