@@ -144,11 +144,16 @@ void runAtScale (float scale)
 
     juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true);
     NoiseFeed feed;
-    const auto paint = [&] {
+    // The graph painted as a window would after a repaint of the given area.
+    const auto paintArea = [&] (juce::Rectangle<int> area) {
+        if (area.isEmpty())
+            return;
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (area);
         graph.paintEntireComponent (g, false);
     };
+    const auto paint = [&] { paintArea (graph.getLocalBounds()); };
 
     std::printf ("%d x %d at scale %.0f, pre and post spectra, trail, peak hold, 6 EQ bands, 2 decay bands:\n", width, height,
                  static_cast<double> (scale));
@@ -190,13 +195,22 @@ void runAtScale (float scale)
     const auto drawOnly = measure (paint);
     report ("paint the whole graph, paths current, grid cached", drawOnly);
 
+    const auto plotOnly = measure ([&] { paintArea (graph.getPlotArea().expanded (2.0f).getSmallestIntegerContainer()); });
+    report ("paint the plot only, paths current", plotOnly);
+
+    // What a window does at 60 Hz: the tick, then a paint of the area the tick asked to repaint.
+    int wholeRepaints = 0;
     const auto frame = measure ([&] {
         feed.push (processor.getInputSpectrum(), processor.getOutputSpectrum());
         graph.timerCallback();
-        paint();
+        const auto area = graph.getLastTickRepaintArea();
+        wholeRepaints += area == graph.getLocalBounds() ? 1 : 0;
+        paintArea (area);
     });
     report ("one whole frame: tick, spectrum paths, paint", frame);
-    std::printf ("  grid renders during the run: %d\n", graph.getGridCache().getRenderCount());
+    std::printf ("  frames that repainted the whole graph: %d\n", wholeRepaints);
+    std::printf ("  grid renders during the run: %d, curve renders: %d\n", graph.getGridCache().getRenderCount(),
+                 graph.getCurveRenderCount());
     std::printf ("  share of one core at %d frames per second: %.2f %%\n\n", framesPerSecond,
                  frame.meanMicros * framesPerSecond / 1.0e6 * 100.0);
 }

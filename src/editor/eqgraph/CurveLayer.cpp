@@ -33,11 +33,8 @@ void fill (juce::Graphics& g, const juce::Path& outlinePath, juce::Colour colour
 void CurveLayer::paint (juce::Graphics& g)
 {
     auto& gr = graph;
-    const auto& theme = currentTheme;
     const auto plot = gr.getPlotArea();
-    const auto style = gr.focusStyle();
-    const float unityY = gr.multToY (1.0f);
-    const float zeroDbY = gr.gainToY (0.0f);
+    bool rebuilt = false;
 
     if (gr.decayDirty)
     {
@@ -48,6 +45,7 @@ void CurveLayer::paint (juce::Graphics& g)
             .createDashedStroke (gr.decayDashedPath, gr.decaySumPath, dashes, 2, {}, 1.0f);
         rebuildDecayOutlines();
         gr.decayDirty = false;
+        rebuilt = true;
     }
 
     if (gr.eqDirty)
@@ -57,7 +55,74 @@ void CurveLayer::paint (juce::Graphics& g)
         gr.buildEqBandCurves (plot);
         rebuildEqOutlines();
         gr.eqDirty = false;
+        rebuilt = true;
     }
+
+    const auto& theme = currentTheme;
+    const ImageKey key { getWidth(), getHeight(), g.getInternalContext().getPhysicalPixelScaleFactor(), gr.rangeDb(),
+                         gr.focusStyle().focused, theme.accent, theme.accent2, theme.text };
+    if (rebuilt || ! (key == imageKey))
+    {
+        imageKey = key;
+        renderImage();
+    }
+
+    if (image.isValid() && ! g.getClipBounds().isEmpty())
+        g.drawImageTransformed (image, juce::AffineTransform::translation (imageOrigin.toFloat()).scaled (1.0f / key.scale));
+}
+
+bool CurveLayer::ImageKey::operator== (const ImageKey& other) const noexcept
+{
+    return width == other.width && height == other.height && juce::approximatelyEqual (scale, other.scale)
+        && juce::approximatelyEqual (range, other.range) && focused == other.focused && accent == other.accent
+        && accent2 == other.accent2 && text == other.text;
+}
+
+void CurveLayer::renderImage()
+{
+    ++renderCount;
+    const float scale = imageKey.scale;
+    const auto physical = (drawnBounds() * scale).getSmallestIntegerContainer().getIntersection (
+        (getLocalBounds().toFloat() * scale).getSmallestIntegerContainer());
+    if (physical.isEmpty())
+    {
+        image = {};
+        return;
+    }
+
+    if (image.isValid() && image.getWidth() == physical.getWidth() && image.getHeight() == physical.getHeight())
+        image.clear (image.getBounds());
+    else
+        image = juce::Image (juce::Image::ARGB, physical.getWidth(), physical.getHeight(), true);
+    imageOrigin = physical.getPosition();
+
+    // Drawn on the physical pixel grid the image is blitted back onto, so a frame shows what
+    // stroking the curves directly would.
+    juce::Graphics ig (image);
+    ig.addTransform (juce::AffineTransform::scale (scale).translated (-imageOrigin.toFloat()));
+    drawCurves (ig);
+}
+
+juce::Rectangle<float> CurveLayer::drawnBounds() const
+{
+    auto bounds = graph.decayDashedPath.getBounds().getUnion (decayLimitedOutline.getBounds()).getUnion (eqSumOutline.getBounds());
+    for (const auto& path : decayBandOutlines)
+        bounds = bounds.getUnion (path.getBounds());
+    for (const auto& path : eqBandOutlines)
+        bounds = bounds.getUnion (path.getBounds());
+    // A highlight fills down or up to its baseline across the plot.
+    if (imageKey.focused != EQGraphComponent::noItem)
+        bounds = bounds.getUnion (graph.getPlotArea());
+    return bounds.expanded (3.0f);
+}
+
+void CurveLayer::drawCurves (juce::Graphics& g)
+{
+    auto& gr = graph;
+    const auto& theme = currentTheme;
+    const auto style = gr.focusStyle();
+    const float unityY = gr.multToY (1.0f);
+    const float zeroDbY = gr.gainToY (0.0f);
 
     for (int j = 0; j < static_cast<int> (gr.decayBandPaths.size()); ++j)
     {

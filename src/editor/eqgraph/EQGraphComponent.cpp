@@ -491,8 +491,23 @@ void EQGraphComponent::timerCallback()
             inputSpectrumDirty = true;
     }
 
-    if (needsRedraw())
-        repaint();
+    lastTickArea = frameRepaintArea();
+    if (! lastTickArea.isEmpty())
+        repaint (lastTickArea);
+}
+
+juce::Rectangle<int> EQGraphComponent::frameRepaintArea()
+{
+    if (! needsRedraw() && decaySecondsShown == currentDecaySeconds())
+        return {};
+    // New spectra alone change nothing outside the plot: the labels, the header and the settled
+    // handles stay as they were painted.
+    const bool onlySpectra = ! eqDirty && ! decayDirty && draggedId < 0 && ! lassoActive && handlesSettled()
+                          && decaySecondsShown == currentDecaySeconds();
+    if (onlySpectra)
+        return getPlotArea().expanded (2.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    decaySecondsShown = currentDecaySeconds();
+    return getLocalBounds();
 }
 
 void EQGraphComponent::updateTimerForVisibility()

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantrel
@@ -151,6 +152,7 @@ public:
     const SpectrumAnalyzer& getInputAnalyzer() const noexcept { return inputAnalyzer; }
     const SpectrumAnalyzer& getOutputAnalyzer() const noexcept { return outputAnalyzer; }
     const GridImageCache& getGridCache() const noexcept { return gridCache; }
+    int getCurveRenderCount() const noexcept { return curveLayer.getRenderCount(); }
     const juce::Path& getEqSumPath() const noexcept { return eqSumPath; }
     const juce::Path& getEqBandPath (int index) const { return eqBandPaths.at (static_cast<size_t> (index)); }
     const juce::Path& getDecaySumPath() const noexcept { return decaySumPath; }
@@ -158,6 +160,9 @@ public:
     const juce::Path& getDecayBandPath (int index) const { return decayBandPaths.at (static_cast<size_t> (index)); }
     bool isDecayLimited() const noexcept { return decayLimited; }
     bool needsRedraw() const noexcept;
+    // What the last timer tick repainted: nothing, the plot alone when only the spectra moved,
+    // else the whole graph.
+    juce::Rectangle<int> getLastTickRepaintArea() const noexcept { return lastTickArea; }
 
     //==============================================================================
     // Editing: every write is a complete gesture, in the order that hosts record.
@@ -274,6 +279,8 @@ private:
     bool decayDirty = true;
     bool outputSpectrumDirty = true;
     bool inputSpectrumDirty = true;
+    std::optional<float> decaySecondsShown;  // the decay time the axis labels were last repainted with
+    juce::Rectangle<int> lastTickArea;
 
     std::vector<int> selection;
     std::unique_ptr<juce::AlertWindow> editDialog;
@@ -305,6 +312,7 @@ private:
     std::array<DecayBandSettings, ReverbParameters::numDecayBands> readDecayBands() const noexcept;
     juce::Point<float>* displayPosOf (int id) noexcept;
     void updateTimerForVisibility();
+    juce::Rectangle<int> frameRepaintArea();
 
     // Band, cut and type helpers shared by editing and gestures.
     ParamSlot* frequencySlot (int id) noexcept;

@@ -11,17 +11,12 @@ void GraphOverlay::paint (juce::Graphics& g)
     const auto& theme = currentTheme;
     const bool decayInvolved = graph.focusStyle().decayInvolved;
 
-    // The decay axis: multipliers with the decay time each gives now.
-    g.setFont (juce::Font (juce::FontOptions (9.0f)));
-    g.setColour (decayInvolved ? theme.accent : theme.textDim.withAlpha (0.4f));
-    const auto seconds = graph.currentDecaySeconds();
-    for (const float m : { 2.0f, 1.0f, 0.5f, 0.25f, 0.125f })
-    {
-        auto text = juce::String (juce::roundToInt (m * 100.0f)) + "%";
-        if (seconds.has_value())
-            text << "  " << juce::String (*seconds * m, 1) << "s";
-        g.drawText (text, 1, juce::roundToInt (graph.multToY (m)) - 6, 53, 12, juce::Justification::centredRight, false);
-    }
+    // The decay axis: multipliers with the decay time each gives now. A frame that repaints only
+    // the plot builds none of these texts.
+    const int axisTop = juce::roundToInt (graph.multToY (2.0f)) - 6;
+    const int axisBottom = juce::roundToInt (graph.multToY (0.125f)) + 6;
+    if (g.clipRegionIntersects ({ 1, axisTop, 53, axisBottom - axisTop }))
+        drawDecayAxis (g, decayInvolved);
 
     if (graph.lassoActive && graph.lassoRect.getWidth() > 0.0f && graph.lassoRect.getHeight() > 0.0f)
     {
@@ -31,6 +26,8 @@ void GraphOverlay::paint (juce::Graphics& g)
         g.drawRect (graph.lassoRect, 1.0f);
     }
 
+    if (! g.clipRegionIntersects ({ 0, 0, getWidth(), 24 }))
+        return;
     g.setFont (juce::Font (juce::FontOptions (11.0f)));
     g.setColour (decayInvolved ? theme.accent : theme.textDim);
     g.drawText ("DECAY TONE", 12, 5, 78, 18, juce::Justification::centredLeft, false);
@@ -41,6 +38,21 @@ void GraphOverlay::paint (juce::Graphics& g)
     const auto label = juce::String (graph.analyzerPreOverlay ? "PRE + POST EQ  " : "POST EQ  ")
                      + juce::String (juce::roundToInt (graph.rangeDb())) + " dB";
     g.drawText (label, getWidth() - 165, 6, 135, 16, juce::Justification::centredRight, false);
+}
+
+void GraphOverlay::drawDecayAxis (juce::Graphics& g, bool decayInvolved)
+{
+    const auto& theme = currentTheme;
+    g.setFont (juce::Font (juce::FontOptions (9.0f)));
+    g.setColour (decayInvolved ? theme.accent : theme.textDim.withAlpha (0.4f));
+    const auto seconds = graph.currentDecaySeconds();
+    for (const float m : { 2.0f, 1.0f, 0.5f, 0.25f, 0.125f })
+    {
+        auto text = juce::String (juce::roundToInt (m * 100.0f)) + "%";
+        if (seconds.has_value())
+            text << "  " << juce::String (*seconds * m, 1) << "s";
+        g.drawText (text, 1, juce::roundToInt (graph.multToY (m)) - 6, 53, 12, juce::Justification::centredRight, false);
+    }
 }
 
 void GraphOverlay::drawChip (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text)

@@ -19,6 +19,7 @@ public:
 private:
     EQGraphComponent& graph;
 
+    void drawDecayAxis (juce::Graphics& g, bool decayInvolved);
     static void drawChip (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE (GraphOverlay)

@@ -196,3 +196,137 @@ TEST (GraphPainting, rendersEveryThemeWithBandsOnForAPersonToLookAt)
     }
     selectTheme (0);
 }
+
+namespace
+{
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
+// A new analyzer frame of noise in the output FIFO, taken in by a tick.
+void feedSpectrum (GraphFixture& f, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> block (2048);
+    for (auto& s : block)
+        s = random.nextFloat() * 0.5f - 0.25f;
+    f.processor.getOutputSpectrum().push (block.data(), block.data(), 2048);
+    f.graph->timerCallback();
+}
+} // namespace
+
+TEST (GraphPainting, reRendersTheCurvesOnlyWhenTheyOrTheirLookChange)
+{
+    GraphFixture f;
+    auto& graph = *f.graph;
+    f.setEqBand (1, { 400.0f, 6.0f, 1.0f, 0 });
+    f.setDecayBand (0, { 300.0f, 150.0f, 0.707f, 0 });
+    test::Pointer pointer (graph);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int renders;  // after painting once more
+    };
+    const Step steps[] = {
+        { "first paint", [] {}, 1 },
+        { "plain frame", [] {}, 1 },
+        { "new spectrum", [&] { feedSpectrum (f, 1); }, 1 },
+        { "gain automated", [&] { f.set ("eq2Gain", -6.0f); }, 2 },
+        { "decay band moved", [&] { f.set ("dq1Freq", 900.0f); }, 3 },
+        { "handle hovered", [&] { pointer.move (graph.handleTarget (1)); }, 4 },
+        { "spectrum under the hover", [&] { feedSpectrum (f, 2); }, 4 },
+        { "pointer gone", [&] { pointer.exit ({}); }, 5 },
+        { "resized", [&] { graph.setSize (800, 209); }, 6 },
+        { "theme", [&] { selectTheme (2); }, 7 },
+        { "same theme", [&] { selectTheme (2); }, 7 },
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        f.paint();
+        EXPECT_EQ (graph.getCurveRenderCount(), step.renders) << step.what;
+    }
+    f.paint (2.0f);  // a screen with another scale
+    EXPECT_EQ (graph.getCurveRenderCount(), 8);
+    selectTheme (0);
+}
+
+TEST (GraphPainting, anEditedGraphLooksLikeOneOpenedWithTheEditsMade)
+{
+    const auto edit = [] (GraphFixture& f, bool edited) {
+        f.setEqBand (0, { 200.0f, edited ? -9.0f : 4.0f, 1.2f, 0 });
+        f.setDecayBand (1, { edited ? 6000.0f : 2000.0f, 60.0f, 0.707f, 2 });
+        f.set ("highCut", edited ? 9000.0f : 16000.0f);
+    };
+    GraphFixture before;
+    edit (before, false);
+    before.paint();
+    before.paint (2.0f);
+    edit (before, true);
+
+    GraphFixture fresh;
+    edit (fresh, true);
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        before.graph->layoutHandles();
+        fresh.graph->layoutHandles();
+        EXPECT_EQ (differingPixels (before.paint (scale), fresh.paint (scale)), 0) << scale;
+    }
+}
+
+TEST (GraphPainting, aFrameWithNewSpectraAloneRepaintsThePlotAndLooksLikeAWholePaint)
+{
+    GraphFixture f;
+    auto& graph = *f.graph;
+    f.setEqBand (0, { 1000.0f, 6.0f, 1.0f, 0, 1 });
+    f.setDecayBand (0, { 300.0f, 150.0f, 0.707f, 0 });
+    f.graph->timerCallback();
+    EXPECT_EQ (graph.getLastTickRepaintArea(), graph.getLocalBounds());  // curves stale, labels never painted
+    while (graph.needsRedraw())
+        f.paint();
+
+    graph.timerCallback();
+    EXPECT_TRUE (graph.getLastTickRepaintArea().isEmpty()) << "nothing changed";
+
+    graph.layoutHandles();  // handles exactly on their targets: no paint moves them
+    auto image = f.paint();
+    feedSpectrum (f, 5);
+    const auto area = graph.getLastTickRepaintArea();
+    EXPECT_TRUE (area.contains (graph.getPlotArea().getSmallestIntegerContainer()));
+    EXPECT_LT (area.getWidth() * area.getHeight(), graph.getWidth() * graph.getHeight() * 3 / 4);
+
+    // The same picture as painting everything: nothing outside the plot moved.
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        graph.paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (differingPixels (image, f.paint()), 0);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case wholeRepaints[] = {
+        { "band gain", [&] { f.set ("eq1Gain", -3.0f); } },
+        { "decay band", [&] { f.set ("dq1Mult", 80.0f); } },
+        { "decay time in the axis labels", [&] { f.set ("space", 20.0f); } },
+    };
+    for (const auto& c : wholeRepaints)
+    {
+        c.change();
+        feedSpectrum (f, 6);
+        EXPECT_EQ (graph.getLastTickRepaintArea(), graph.getLocalBounds()) << c.what;
+        while (graph.needsRedraw())
+            f.paint();
+        graph.layoutHandles();
+    }
+}
