@@ -480,16 +480,18 @@ bool EQGraphComponent::needsRedraw() const noexcept
 
 void EQGraphComponent::timerCallback()
 {
-    outputAnalyzer.setSampleRate (outputFifo.sampleRate.load());
-    if (outputAnalyzer.pull (outputFifo))
+    // A frame that moved no level (steady silence) would paint the same picture again.
+    const auto take = [] (SpectrumAnalyzer& analyzer, SpectrumFifo& fifo) {
+        const double rate = analyzer.getSampleRate();
+        analyzer.setSampleRate (fifo.sampleRate.load());
+        const bool rateChanged = ! juce::exactlyEqual (rate, analyzer.getSampleRate());
+        return (analyzer.pull (fifo) && analyzer.lastPullMovedLevels()) || rateChanged;
+    };
+    if (take (outputAnalyzer, outputFifo))
         outputSpectrumDirty = true;
 
-    if (analyzerPreOverlay)
-    {
-        inputAnalyzer.setSampleRate (inputFifo.sampleRate.load());
-        if (inputAnalyzer.pull (inputFifo))
-            inputSpectrumDirty = true;
-    }
+    if (analyzerPreOverlay && take (inputAnalyzer, inputFifo))
+        inputSpectrumDirty = true;
 
     lastTickArea = frameRepaintArea();
     if (! lastTickArea.isEmpty())

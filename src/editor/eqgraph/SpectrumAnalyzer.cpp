@@ -40,6 +40,7 @@ bool SpectrumAnalyzer::pull (SpectrumFifo& fifo) noexcept
     const int count = fifo.pop (popped.data(), static_cast<int> (popped.size()));
 
     bool analysed = false;
+    levelsMoved = false;
     for (int i = 0; i < count; ++i)
     {
         // One bad sample from the host would otherwise blank four frames of every bin.
@@ -50,7 +51,8 @@ bool SpectrumAnalyzer::pull (SpectrumFifo& fifo) noexcept
         if (++samplesSinceFrame >= hopSize)
         {
             samplesSinceFrame = 0;
-            analyseFrame();
+            if (analyseFrame())
+                levelsMoved = true;
             analysed = true;
         }
     }
@@ -94,7 +96,7 @@ void SpectrumAnalyzer::updateCoefficients() noexcept
                                                                            : static_cast<int> (maxFrames));
 }
 
-void SpectrumAnalyzer::analyseFrame() noexcept
+bool SpectrumAnalyzer::analyseFrame() noexcept
 {
     const auto oldest = ring.begin() + writeIndex;
     auto next = std::copy (oldest, ring.end(), fftData.begin());
@@ -104,8 +106,10 @@ void SpectrumAnalyzer::analyseFrame() noexcept
     window.multiplyWithWindowingTable (fftData.data(), static_cast<size_t> (fftSize));
     fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
 
+    bool moved = false;
     for (size_t k = 0; k < static_cast<size_t> (numBins); ++k)
     {
+        const float oldSmoothed = smoothedDb[k], oldTrail = trailDb[k], oldPeak = peakDb[k];
         const float m = fftData[k] * magnitudeScale;
         const float level = m > 0.0f ? juce::jlimit (floorDb, 0.0f, 20.0f * std::log10 (m)) : floorDb;
 
@@ -125,7 +129,9 @@ void SpectrumAnalyzer::analyseFrame() noexcept
             if (peakAge[k] > holdFrames)
                 peakDb[k] = std::max (peakDb[k] - peakFallDb, floorDb);
         }
+        moved = moved || oldSmoothed != smoothedDb[k] || oldTrail != trailDb[k] || oldPeak != peakDb[k];
     }
+    return moved;
 }
 
 void SpectrumAnalyzer::buildPath (const Levels& levels, juce::Path& path, juce::Rectangle<float> area,

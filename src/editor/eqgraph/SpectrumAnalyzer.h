@@ -29,6 +29,9 @@ public:
 
     // Drains up to one FIFO's worth of samples; true when at least one frame was analysed.
     bool pull (SpectrumFifo& fifo) noexcept;
+    // Whether the frames of the last pull moved any level: in steady silence they move none, and
+    // the display would not change.
+    bool lastPullMovedLevels() const noexcept { return levelsMoved; }
 
     // Ignores a rate that is unchanged, not positive or not finite.
     void setSampleRate (double newRate) noexcept;
@@ -67,8 +70,9 @@ private:
     int speed = 1;
     float attackCoeff = 0.0f, releaseCoeff = 0.0f, trailFallDb = 0.0f, peakFallDb = 0.0f;
     int holdFrames = 1;
+    bool levelsMoved = false;
 
-    void analyseFrame() noexcept;
+    bool analyseFrame() noexcept;  // true when a level moved
     void updateCoefficients() noexcept;
 };
 

@@ -330,3 +330,33 @@ TEST (GraphPainting, aFrameWithNewSpectraAloneRepaintsThePlotAndLooksLikeAWholeP
         graph.layoutHandles();
     }
 }
+
+TEST (GraphPainting, steadySilenceAsksForNoRepaint)
+{
+    GraphFixture f;
+    auto& graph = *f.graph;
+    for (int seed = 1; seed <= 4; ++seed)
+        feedSpectrum (f, seed);
+    while (graph.needsRedraw())
+        f.paint();
+
+    std::vector<float> silence (2048, 0.0f);
+    int ticks = 0;
+    do
+    {
+        f.processor.getOutputSpectrum().push (silence.data(), silence.data(), 2048);
+        graph.timerCallback();
+        f.paint();
+        ASSERT_LT (++ticks, 20000);
+    } while (! graph.getLastTickRepaintArea().isEmpty());
+    EXPECT_GT (ticks, 5);  // the spectra fall first
+
+    // A new sample rate moves every bin along the axis, though no level changed.
+    f.processor.getOutputSpectrum().sampleRate.store (96000.0);
+    graph.timerCallback();
+    EXPECT_FALSE (graph.getLastTickRepaintArea().isEmpty());
+    f.paint();
+
+    feedSpectrum (f, 9);
+    EXPECT_FALSE (graph.getLastTickRepaintArea().isEmpty());
+}

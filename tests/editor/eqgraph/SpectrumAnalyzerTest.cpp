@@ -298,3 +298,25 @@ TEST (SpectrumAnalyzer, buildPathDilutesOneStrongBinOverAWideSpan)
     EXPECT_LT (highest, -10.0f);
     EXPECT_GT (highest, -60.0f);
 }
+
+TEST (SpectrumAnalyzer, aFrameOfSteadySilenceMovesNoLevel)
+{
+    SpectrumAnalyzer analyzer;
+    SpectrumFifo fifo;
+    BinSine sine { 200, 0.5f };
+    feedFrames (analyzer, fifo, &sine, 8);
+    EXPECT_TRUE (analyzer.lastPullMovedLevels());
+
+    // The curves fall for a while after the input stops, then rest at the floor.
+    int falling = 0;
+    while (feedFrames (analyzer, fifo, nullptr, 1) == 1 && analyzer.lastPullMovedLevels())
+        ASSERT_LT (++falling, 20000);
+    EXPECT_GT (falling, 10);
+    for (const auto* levels : { &analyzer.getSmoothedDb(), &analyzer.getTrailDb(), &analyzer.getPeakDb() })
+        EXPECT_LT ((*levels)[200], -80.0f);
+    EXPECT_EQ (feedFrames (analyzer, fifo, nullptr, 5), 5);  // still analysed, still nothing moved
+    EXPECT_FALSE (analyzer.lastPullMovedLevels());
+
+    feedFrames (analyzer, fifo, &sine, 1);
+    EXPECT_TRUE (analyzer.lastPullMovedLevels());
+}
