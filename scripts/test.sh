@@ -26,8 +26,11 @@ sanitized() {
         -DVANTREL_JUCE_DIR="$root/.deps/juce" -DVANTREL_VALIDATOR="$root/.deps/validator/bin/Release/validator" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
     cmake --build "$dir" -j "$jobs" --target "$@"
+    # The corpus replays are plain tests of their own: skipped unless their targets were built.
+    local skip="_NOT_BUILT"
+    [[ " $* " == *" fuzz_targets "* ]] || skip="$skip|^fuzz_.*_replay\$"
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE "validator|realtime" -E "_NOT_BUILT"
+        ctest --test-dir "$dir" -j "$jobs" --output-on-failure -LE "validator|realtime" -E "$skip"
 }
 
 # Builds every fuzz target with clang, libFuzzer, ASan and UBSan, runs them side by side for

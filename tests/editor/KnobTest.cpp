@@ -147,7 +147,9 @@ TEST_F (KnobTest, TypedTextThatReadsAsNaNOrInfinityKeepsTheValue)
     };
     const Case cases[] = { { "nan", -1 }, { "NaN %", -1 }, { "inf", -1 },     { "-inf", -1 }, { "+Infinity", -1 },
                            { "1e999", -1 }, { "-1e400 %", -1 }, { "42", 42.0f }, { "57.04 %", 57.0f },
-                           { "250", 100.0f }, { "abc", 0.0f } };
+                           { "250", 100.0f }, { "abc", 0.0f },
+                           // Exponents long enough to overflow the framework's own reader.
+                           { "1e91444444444444444444498", -1 }, { "4.2e0000000000000000001 %", 42.0f } };
 
     for (const auto& c : cases)
     {

@@ -1,5 +1,7 @@
 #include "BandText.h"
 
+#include "plugin/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <iomanip>
@@ -35,24 +37,6 @@ int readInteger (const juce::String& text)
     return static_cast<int> (negative ? -value : value);
 }
 
-// A number at the start of the text, read as the framework's getDoubleValue reads it (leading
-// spaces, a sign, digits, point, exponent; no number reads 0) but without its parser, whose
-// exponent overflows on a long run of digits. A number too large or too small for a double, or
-// "inf" and "nan", come back as not finite.
-double readNumber (const juce::String& text)
-{
-    const auto utf8 = text.trimStart().toStdString();
-    const char* first = utf8.data();
-    const char* last = first + utf8.size();
-    if (first != last && *first == '+')
-        ++first;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars (first, last, value);
-    if (error == std::errc::result_out_of_range)
-        return std::numeric_limits<double>::quiet_NaN();
-    return error == std::errc() && end != first ? value : 0.0;
-}
-
 std::vector<juce::String> splitFields (const juce::String& text)
 {
     std::vector<juce::String> fields;
@@ -85,7 +69,7 @@ float parseFrequencyText (const juce::String& text, float fallback)
     while (t.endsWithChar ('k'))
         t = t.dropLastCharacters (1);
 
-    const double hz = readNumber (t) * (kilohertz ? 1000.0 : 1.0);
+    const double hz = readNumberText (t) * (kilohertz ? 1000.0 : 1.0);
     if (! std::isfinite (hz) || hz <= 0.0)
         return fallback;
     return static_cast<float> (juce::jlimit (20.0, 20000.0, hz));
@@ -101,7 +85,7 @@ std::optional<double> readLeadingNumber (const juce::String& text)
         ++p;
     if (! p.isDigit())
         return std::nullopt;
-    const double value = readNumber (text);
+    const double value = readNumberText (text);
     return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
 }
 
@@ -136,9 +120,9 @@ std::optional<PastedBand> parseBandClipboardText (const juce::String& text)
     else if (fields[1] != "E")
         return std::nullopt;
 
-    const double frequency = readNumber (fields[2]);
-    const double value = readNumber (fields[3]);
-    const double q = readNumber (fields[4]);
+    const double frequency = readNumberText (fields[2]);
+    const double value = readNumberText (fields[3]);
+    const double q = readNumberText (fields[4]);
     if (! std::isfinite (frequency) || ! std::isfinite (value) || ! std::isfinite (q))
         return std::nullopt;
 

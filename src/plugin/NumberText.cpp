@@ -1,0 +1,25 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace vantrel
+{
+
+double readNumberText (const juce::String& text)
+{
+    const auto utf8 = text.trimStart().toStdString();
+    const char* first = utf8.data();
+    const char* last = first + utf8.size();
+    if (first != last && *first == '+')
+        ++first;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (first, last, value);
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::quiet_NaN();
+    return error == std::errc() && end != first ? value : 0.0;
+}
+
+} // namespace vantrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vantrel
+{
+
+// The number at the start of text, read as the framework's getDoubleValue reads it (leading
+// spaces, a sign, digits, a point, an exponent; text without a number reads 0), but without the
+// framework's reader, whose exponent overflows on a long run of digits. A number too large for a
+// double, "inf" and "nan" come back not finite: callers decide what that means.
+double readNumberText (const juce::String& text);
+
+} // namespace vantrel
