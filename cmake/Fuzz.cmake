@@ -39,11 +39,14 @@ function(vantrel_add_fuzzer name)
             COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DNAME=${name} -DSEEDS=${corpus}
                     -DWORK=${work} -DSECONDS=${VANTREL_FUZZ_SECONDS}
                     -P "${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake")
-        set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+        set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900 ENVIRONMENT "TMPDIR=${work}/tmp")
     else()
         add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp")
         add_test(NAME ${name}_replay COMMAND ${name} "${corpus}")
-        set_tests_properties(${name}_replay PROPERTIES LABELS fuzz-replay)
+        # A run cut short leaves its private home folder behind: in the build tree, not in /tmp.
+        set(scratch "${CMAKE_CURRENT_BINARY_DIR}/tmp/${name}")
+        file(MAKE_DIRECTORY "${scratch}")
+        set_tests_properties(${name}_replay PROPERTIES LABELS fuzz-replay ENVIRONMENT "TMPDIR=${scratch}")
     endif()
     add_dependencies(fuzz_targets ${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_warnings)

@@ -4,8 +4,8 @@
 # one-line summary to WORK.summary either way.
 #   cmake -DFUZZER=path -DNAME=name -DSEEDS=dir -DWORK=dir -DSECONDS=60 -P RunFuzzer.cmake
 # The grown corpus carries over to the next run; what an earlier run found does not.
-file(REMOVE_RECURSE "${WORK}/artifacts")
-file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts")
+file(REMOVE_RECURSE "${WORK}/artifacts" "${WORK}/tmp")
+file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/artifacts" "${WORK}/tmp")
 set(log "${WORK}.log")
 
 # Leak checks per input; a slow input is a hang, not a long test.
