@@ -560,13 +560,16 @@ void EQGraphComponent::paint (juce::Graphics& g)
     const auto plot = getPlotArea();
     const float unityY = multToY (1.0f);
 
+    // The tints lie on the opaque panel, so drawn into the grid image they give the same pixels as
+    // drawn over it on every frame.
+    const auto tints = [&theme, plot, unityY] (juce::Graphics& ig) {
+        ig.setColour (theme.accent.withAlpha (0.035f));
+        ig.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), unityY - plot.getY()));
+        ig.setColour (theme.accent2.withAlpha (0.03f));
+        ig.fillRect (juce::Rectangle<float> (plot.getX(), unityY, plot.getWidth(), plot.getBottom() - unityY));
+    };
     gridCache.draw (g, getLocalBounds(), [this] (float hz) { return freqToX (hz); }, [this] (float db) { return gainToY (db); },
-                    juce::roundToInt (unityY), rangeDb());
-
-    g.setColour (theme.accent.withAlpha (0.035f));
-    g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY(), plot.getWidth(), unityY - plot.getY()));
-    g.setColour (theme.accent2.withAlpha (0.03f));
-    g.fillRect (juce::Rectangle<float> (plot.getX(), unityY, plot.getWidth(), plot.getBottom() - unityY));
+                    juce::roundToInt (unityY), rangeDb(), tints);
 }
 
 } // namespace vantrel

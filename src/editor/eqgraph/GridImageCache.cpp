@@ -20,7 +20,7 @@ float gainStep (float range) noexcept
 } // namespace
 
 void GridImageCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
-                           int unityY, float newRange)
+                           int unityY, float newRange, const std::function<void (juce::Graphics&)>& decorate)
 {
     const float newScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (! image.isValid() || bounds.getWidth() != width || bounds.getHeight() != height
@@ -32,7 +32,7 @@ void GridImageCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, const
         scale = newScale;
         range = newRange;
         panelColour = currentTheme.panel;
-        render (freqToX, gainToY, unityY);
+        render (freqToX, gainToY, unityY, decorate);
     }
 
     if (g.getClipBounds().isEmpty())
@@ -40,7 +40,8 @@ void GridImageCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, const
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (bounds.getPosition().toFloat()));
 }
 
-void GridImageCache::render (const Mapping& freqToX, const Mapping& gainToY, int unityY)
+void GridImageCache::render (const Mapping& freqToX, const Mapping& gainToY, int unityY,
+                             const std::function<void (juce::Graphics&)>& decorate)
 {
     ++renderCount;
     const int pixelWidth = std::max (1, juce::roundToInt (static_cast<float> (width) * scale));
@@ -93,6 +94,9 @@ void GridImageCache::render (const Mapping& freqToX, const Mapping& gainToY, int
         g.setColour (theme.accent.withAlpha (0.5f));
         g.fillRect (juce::Rectangle<float> (x0, static_cast<float> (unityY), x1 - x0, 1.0f));
     }
+
+    if (decorate)
+        decorate (g);
 }
 
 } // namespace vantrel

@@ -14,8 +14,9 @@ class GridImageCache
 public:
     using Mapping = std::function<float (float)>;
 
+    // decorate, when given, draws more of what stays put over the grid, into the same image.
     void draw (juce::Graphics& g, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
-               int unityY, float range);
+               int unityY, float range, const std::function<void (juce::Graphics&)>& decorate = {});
 
     // How many times the image has been rendered.
     int getRenderCount() const noexcept { return renderCount; }
@@ -29,7 +30,8 @@ private:
     juce::Colour panelColour;
     int renderCount = 0;
 
-    void render (const Mapping& freqToX, const Mapping& gainToY, int unityY);
+    void render (const Mapping& freqToX, const Mapping& gainToY, int unityY,
+                 const std::function<void (juce::Graphics&)>& decorate);
 };
 
 } // namespace vantrel

@@ -360,3 +360,25 @@ TEST (GraphPainting, steadySilenceAsksForNoRepaint)
     feedSpectrum (f, 9);
     EXPECT_FALSE (graph.getLastTickRepaintArea().isEmpty());
 }
+
+TEST (GraphPainting, tintsThePlotAboveAndBelowTheFullDecayLineInEveryTheme)
+{
+    GraphFixture f;
+    auto& graph = *f.graph;
+    const int above = juce::roundToInt (graph.getPlotArea().getY()) + 10;   // between the top gain line and the edge
+    const int below = juce::roundToInt (graph.gainToY (-graph.rangeDb() * 0.5f));  // between two gain lines
+    ASSERT_LT (above, graph.multToY (1.0f) - 2.0f);
+    ASSERT_GT (below, graph.multToY (1.0f) + 2.0f);
+    for (int theme : { 0, 1, 2, 3, 0 })
+    {
+        selectTheme (theme);
+        const auto image = f.paint();
+        const auto& t = currentTheme;
+        const auto upper = t.panel.overlaidWith (t.accent.withAlpha (0.035f));
+        const auto lower = t.panel.overlaidWith (t.accent2.withAlpha (0.03f));
+        EXPECT_TRUE (near (image.getPixelAt (300, above), upper, 1)) << theme << " " << image.getPixelAt (300, above).toDisplayString (true)
+                                                                     << " " << upper.toDisplayString (true);
+        EXPECT_TRUE (near (image.getPixelAt (300, below), lower, 1)) << theme << " " << image.getPixelAt (300, below).toDisplayString (true)
+                                                                     << " " << lower.toDisplayString (true);
+    }
+}
