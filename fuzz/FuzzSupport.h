@@ -38,32 +38,6 @@ private:
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantrel-fuzz-" + juce::Uuid().toString()) };
 };
 
-// Findings in the shared XML reader, reported and not yet mended there, are skipped so that a run
-// keeps looking for new ones; their inputs wait in fuzz/findings/. Once one is mended, drop its
-// check here and move its inputs into the corpus.
-namespace known
-{
-// JUCE's parser loops for ever on a processing instruction followed by text inside an element
-// ("<E><??>O"), and the reader does not refuse one.
-inline bool processingInstructionInsideAnElement (const std::uint8_t* data, std::size_t size)
-{
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (juce::jmin (size, std::size_t { 1 } << 24)));
-    const auto firstTagEnd = text.indexOfChar ('>');
-    return firstTagEnd >= 0 && text.indexOf (firstTagEnd, "<?") >= 0;
-}
-
-// A file JUCE takes for UTF-8 although a lead byte stands before a byte that does not continue it
-// ("<e></\xd9S>"): the parser then runs past the end of the text.
-inline bool fileTextJuceMisreads (const std::uint8_t* data, std::size_t size)
-{
-    const bool byteOrderMark = size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf;
-    const auto* text = reinterpret_cast<const char*> (data + (byteOrderMark ? 3 : 0));
-    const auto length = size - (byteOrderMark ? 3 : 0);
-    return juce::CharPointer_UTF8::isValidString (text, static_cast<int> (juce::jmin (length, std::size_t { 1 } << 24)))
-           && ! isWellFormedUtf8 (text, length);
-}
-} // namespace known
-
 inline void require (bool promise)
 {
     if (! promise)

@@ -8,8 +8,6 @@ using namespace vantrel;
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     fuzz::Environment::get();
-    if (fuzz::known::processingInstructionInsideAnElement (data, size) || fuzz::known::fileTextJuceMisreads (data, size))
-        return 0;
     static fuzz::FreshProcessor fresh;
     auto& processor = fresh.get();
     static PresetStore store (processor.apvts);

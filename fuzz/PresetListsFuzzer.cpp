@@ -21,8 +21,6 @@ void requireStorable (const juce::StringArray& ids)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     fuzz::Environment::get();
-    if (fuzz::known::processingInstructionInsideAnElement (data, size) || fuzz::known::fileTextJuceMisreads (data, size))
-        return 0;
     static VantrelReverbProcessor processor;
     static PresetStore store (processor.apvts);
 

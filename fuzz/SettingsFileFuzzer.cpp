@@ -7,8 +7,6 @@ using namespace vantrel;
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     fuzz::Environment::get();
-    if (fuzz::known::processingInstructionInsideAnElement (data, size) || fuzz::known::fileTextJuceMisreads (data, size))
-        return 0;
     SettingsFile settings (fuzz::writeInput ("Input.settings", data, size));
     const auto before = settings.read().getAllProperties();
 

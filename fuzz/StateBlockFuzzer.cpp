@@ -6,9 +6,6 @@ using namespace vantrel;
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     fuzz::Environment::get();
-    constexpr std::size_t header = 8;  // magic and length, then the text
-    if (size > header && fuzz::known::processingInstructionInsideAnElement (data + header, size - header))
-        return 0;
     static fuzz::FreshProcessor fresh;
     auto& processor = fresh.get();
     const auto tree = processor.apvts.state;

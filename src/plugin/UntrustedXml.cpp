@@ -1,5 +1,7 @@
 #include "UntrustedXml.h"
 
+#include "WellFormedUtf8.h"
+
 namespace vantrel
 {
 namespace
@@ -102,6 +104,7 @@ bool isAcceptableXmlText (const juce::String& text)
         return false;
 
     int depth = 0;
+    bool rootSeen = false;
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         if (*p == '&')
@@ -118,7 +121,8 @@ bool isAcceptableXmlText (const juce::String& text)
 
         if (startsWith (p, "<?"))
         {
-            if (! skipPast (p, "?>"))
+            // Only the prolog may hold one: JUCE's parser loops for ever on one inside an element.
+            if (rootSeen || ! skipPast (p, "?>"))
                 return false;
         }
         else if (startsWith (p, "<!--"))
@@ -148,6 +152,7 @@ bool isAcceptableXmlText (const juce::String& text)
             bool selfClosing = false;
             if (! skipTag (p, selfClosing))
                 return false;
+            rootSeen = true;
             if (! selfClosing && ++depth > kMaxUntrustedXmlDepth)
                 return false;
         }
@@ -177,7 +182,18 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXmlFile (const juce::File& file)
     if (data.getSize() > kMaxUntrustedXmlBytes)
         return nullptr;
 
-    return parseUntrustedXml (juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
+    // JUCE's own UTF-8 check lets through byte sequences that its parser then reads past the end
+    // of: anything but well-formed UTF-8 (after an optional byte order mark) is refused.
+    const auto* bytes = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    if (! isWellFormedUtf8 (bytes, size))
+        return nullptr;
+    return parseUntrustedXml (juce::String::fromUTF8 (bytes, static_cast<int> (size)));
 }
 
 } // namespace vantrel

@@ -8,12 +8,7 @@ namespace
 {
 juce::String nested (int depth)
 {
-    juce::String text;
-    for (int i = 0; i < depth; ++i)
-        text << "<a>";
-    for (int i = 0; i < depth; ++i)
-        text << "</a>";
-    return text;
+    return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
 }
 
 struct XmlCase
@@ -40,6 +35,9 @@ TEST (UntrustedXml, RefusesWhatJucesParserCannotSurviveAndKeepsOrdinaryDocuments
         { "unknown entity", "<x>&e;</x>", false },
         { "unknown entity in an attribute", "<x t=\"&e;\"/>", false },
         { "overlong numeric reference", "<x>&#1234567890123;</x>", false },
+        { "processing instruction in the prolog", "<?xml version=\"1.0\"?><?style x?><x/>", true },
+        { "processing instruction inside an element", "<E><??>O", false },
+        { "processing instruction after the root", "<x/><?pi?>", false },
         { "unterminated comment", "<x><!-- </x>", false },
         { "unterminated tag", "<x a=\"1\"", false },
         { "more end tags than start tags", "<x></x></x>", false },
@@ -71,4 +69,19 @@ TEST (UntrustedXml, ReadsFilesWithinTheCapAndRefusesLargerOnesUnread)
     EXPECT_EQ (parsed->getChildByName ("VALUE")->getIntAttribute ("val"), 1);
     EXPECT_EQ (parseUntrustedXmlFile (large.getFile()), nullptr);
     EXPECT_EQ (parseUntrustedXmlFile (small.getFile().getSiblingFile ("missing.xml")), nullptr);
+}
+
+TEST (UntrustedXml, RefusesFilesThatAreNotWellFormedUtf8AndReadsThoseThatAre)
+{
+    const juce::TemporaryFile stray, withMark;
+    // A lead byte before bytes that do not continue it: JUCE's parser ran past the end of such text.
+    const char strayBytes[] = "<e></\xd9\xd9S\xd9S>";
+    ASSERT_TRUE (stray.getFile().replaceWithData (strayBytes, sizeof (strayBytes) - 1));
+    const char markBytes[] = "\xef\xbb\xbf<a t=\"\xc3\xa9\"/>";
+    ASSERT_TRUE (withMark.getFile().replaceWithData (markBytes, sizeof (markBytes) - 1));
+
+    EXPECT_EQ (parseUntrustedXmlFile (stray.getFile()), nullptr);
+    const auto parsed = parseUntrustedXmlFile (withMark.getFile());
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("t"), juce::String::fromUTF8 ("\xc3\xa9"));
 }
