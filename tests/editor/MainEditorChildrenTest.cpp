@@ -1,4 +1,5 @@
-// The controls the editor places: their cells at the tabled sizes and the texts it gives them.
+// The controls the editor places: their cells at the default, smallest and largest sizes and the
+// texts it gives them.
 #include "MainEditorFixture.h"
 #include "editor/DuckPanel.h"
 #include "editor/FreezePanel.h"
@@ -23,7 +24,7 @@ void expectNear (Rect seen, Rect expected, const juce::String& what)
     EXPECT_EQ (seen.getHeight(), expected.getHeight()) << what;
 }
 
-TEST_F (MainEditorTest, controlsFillTheirGridCellsAtEveryTabledSize)
+TEST_F (MainEditorTest, controlsFillTheirGridCellsAtDefaultSmallestAndLargestSize)
 {
     openEditor();
     struct Size

@@ -1,4 +1,5 @@
-// Where the editor puts everything, at the tabled window sizes and at the awkward ones.
+// Where the editor puts everything, at the default, smallest and largest window sizes and at the
+// awkward ones.
 #include "editor/MainEditorLayout.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class MainEditorLayoutAtSize : public testing::TestWithParam<SizeCase>
 {
 };
 
-TEST_P (MainEditorLayoutAtSize, placesTheGraphSectionsAndOverlaysAsTabled)
+TEST_P (MainEditorLayoutAtSize, placesTheGraphSectionsAndOverlays)
 {
     const auto& c = GetParam();
     const auto layout = layoutMainEditor (c.width, c.height);
@@ -33,7 +34,7 @@ TEST_P (MainEditorLayoutAtSize, placesTheGraphSectionsAndOverlaysAsTabled)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    TabledSizes, MainEditorLayoutAtSize,
+    WindowSizes, MainEditorLayoutAtSize,
     testing::Values (
         SizeCase { 940, 600, { 14, 54, 912, 209 }, { 14, 273, 912, 171 }, { 14, 452, 912, 138 }, { 269, 46, 600, 380 }, { 8, 46, 924, 546 }, { 410, 8, 24, 28 } },
         SizeCase { 760, 520, { 14, 54, 732, 164 }, { 14, 228, 732, 141 }, { 14, 377, 732, 133 }, { 89, 46, 600, 380 }, { 8, 46, 744, 466 }, { 230, 8, 24, 28 } },

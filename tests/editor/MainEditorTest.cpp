@@ -160,7 +160,7 @@ TEST_F (MainEditorTest, steppingPassesOverUserPresetsThatFailToLoadBothWays)
     EXPECT_EQ (main().getCurrentPresetId(), "factory:Default");
 }
 
-TEST_F (MainEditorTest, keysStepSwitchSlotsAndFreezeAsTabled)
+TEST_F (MainEditorTest, keysStepPresetsSwitchSlotsAndFreeze)
 {
     openEditor();
     GestureRecorder recorder (processor);

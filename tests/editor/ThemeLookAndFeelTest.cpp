@@ -16,7 +16,7 @@ juce::Colour pixelAt (const juce::Image& image, float x, float y, float scale)
 }
 } // namespace
 
-TEST (Themes, HoldTheTwentyEightTabledColoursInOrder)
+TEST (Themes, HoldTheirTwentyEightColoursInRoleOrder)
 {
     struct Row
     {
@@ -40,7 +40,7 @@ TEST (Themes, HoldTheTwentyEightTabledColoursInOrder)
     }
 }
 
-TEST (Themes, AStoredThemeSurvivesInTheSettingsFileAndOddValuesFallBackAsTabled)
+TEST (Themes, AStoredThemeSurvivesInTheSettingsFileAndOddValuesFallBackToTheNearestPalette)
 {
     // What an editor does on opening: read "theme" (no number reads 0) and select it.
     const auto openEditorTheme = []

@@ -22,7 +22,7 @@ namespace
 constexpr double rate = testRate;
 constexpr int numLines = 16;
 
-// The design's line times (ms at size 1) per style, the line allpass delays, and each style's
+// The tank's line times (ms at size 1) per style, the line allpass delays, and each style's
 // damping scale.
 constexpr double lineMs[3][numLines] = {
     { 19.7, 24.7, 31.1, 38.3, 46.1, 55.3, 65.9, 77.9, 91.1, 105.1, 120.7, 137.3, 155.9, 176.3, 198.7, 223.1 },

@@ -1,5 +1,5 @@
 // What a listener hears from one voice and from the pair: levels, cuts, glides and fades,
-// measured on the output against the numbers of the design and one-pole filter physics.
+// measured on the output against the voice's own constants and one-pole filter physics.
 #include "engine/ReverbEnginePair.h"
 
 #include "engine/TankMeasure.h"

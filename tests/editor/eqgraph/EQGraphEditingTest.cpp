@@ -116,7 +116,7 @@ juce::String dq (int index, const char* suffix) { return decayBandParameterId (i
 }
 } // namespace
 
-TEST (EQGraphMenus, theBandMenuListsTypesChannelAndActionsAsTabled)
+TEST (EQGraphMenus, theBandMenuListsTypesChannelAndActionsInOrder)
 {
     const auto eqItems = itemsOf (eqgraphmenus::makeBandMenu (false, 3, 2, false));
     EXPECT_EQ (idsOf (eqItems), (std::vector<int> { 1000, 1001, 1003, 1002, 1004, 1005, 1006, 1007, 1008, 1009,
@@ -429,7 +429,7 @@ TEST (EQGraphEditing, bypassTypeAndChannelCycleThroughTheirValues)
     EXPECT_TRUE (f.recorder.events.empty());
 }
 
-TEST (EQGraphEditing, selectionFollowsTheTabledRules)
+TEST (EQGraphEditing, selectionStaysInOneFamilyAndLeavesTheCutsOut)
 {
     GraphFixture f;
     auto& graph = *f.graph;
