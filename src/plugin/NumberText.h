@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace vantrel
 {
 
@@ -10,5 +12,8 @@ namespace vantrel
 // framework's reader, whose exponent overflows on a long run of digits. A number too large for a
 // double, "inf" and "nan" come back not finite: callers decide what that means.
 double readNumberText (const juce::String& text);
+
+// Strict and locale-independent: the whole text, trimmed, must be one finite number.
+std::optional<double> readWholeNumberText (const juce::String& text);
 
 } // namespace vantrel

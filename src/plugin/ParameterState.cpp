@@ -1,10 +1,10 @@
 #include "ParameterState.h"
 
-#include <charconv>
+#include "NumberText.h"
+
 #include <cmath>
 #include <optional>
 #include <set>
-#include <string>
 
 namespace vantrel
 {
@@ -14,21 +14,6 @@ namespace
 const char* const displayPropertyNames[] = { "uiAnalyzerSpeed", "uiAnalyzerOpacity",    "uiAnalyzerPeakHold",
                                              "uiAnalyzerTrail", "uiAnalyzerPreOverlay", "uiEqRange",
                                              "dryWetView" };
-
-// Locale-independent and strict: the whole text must be one finite number.
-std::optional<double> parseFiniteNumber (const juce::String& text)
-{
-    auto digits = text.trim().toStdString();
-    if (! digits.empty() && digits.front() == '+')
-        digits.erase (0, 1);
-
-    double value = 0.0;
-    const auto* end = digits.data() + digits.size();
-    const auto [last, error] = std::from_chars (digits.data(), end, value);
-    if (digits.empty() || error != std::errc {} || last != end || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
 
 juce::var displayValue (double number)
 {
@@ -45,7 +30,7 @@ juce::ValueTree makeCleanParameterState (const juce::XmlElement& saved, juce::Au
 
     for (const auto* name : displayPropertyNames)
         if (saved.hasAttribute (name))
-            if (const auto number = parseFiniteNumber (saved.getStringAttribute (name)))
+            if (const auto number = readWholeNumberText (saved.getStringAttribute (name)))
                 tree.setProperty (name, displayValue (*number), nullptr);
 
     std::set<juce::String> seen;
@@ -56,7 +41,7 @@ juce::ValueTree makeCleanParameterState (const juce::XmlElement& saved, juce::Au
 
         const auto parameterId = child->getStringAttribute ("id");
         auto* parameter = apvts.getParameter (parameterId);
-        const auto value = parseFiniteNumber (child->getStringAttribute ("value"));
+        const auto value = readWholeNumberText (child->getStringAttribute ("value"));
         if (parameter == nullptr || ! value.has_value() || ! seen.insert (parameterId).second)
             continue;
 
