@@ -1,7 +1,7 @@
 // What one open editor's curve editor costs per 60 Hz frame: draining both analyzer FIFOs and
 // analysing, building the display paths, painting the whole graph (grid cached), at 912 x 209
 // and at twice that scale; and the share of one core those frames take. Reports figures only.
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 #include "editor/eqgraph/EQGraphComponent.h"
 #include "editor/eqgraph/ResponseCurves.h"
 #include "plugin/VantrelReverbProcessor.h"

@@ -1,7 +1,7 @@
 // The favourites and recents as the preset library reads them from the per-user settings file,
 // which other programs and older versions may have written.
 #include "FuzzSupport.h"
-#include "editor/SettingsFile.h"
+#include "theme/SettingsFile.h"
 #include "plugin/VantrelReverbProcessor.h"
 #include "presets/PresetLibrary.h"
 

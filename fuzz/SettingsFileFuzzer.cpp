@@ -1,6 +1,6 @@
 // The per-user settings file, which other programs and older versions may have written.
 #include "FuzzSupport.h"
-#include "editor/SettingsFile.h"
+#include "theme/SettingsFile.h"
 
 using namespace vantrel;
 

@@ -53,7 +53,7 @@ fuzzed() {
 
 status=0
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    sanitized address engine_tests plugin_unit_tests plugin_processor_tests presets_tests preset_browser_tests instances_tests plugin_host_tests editor_tests eqgraph_tests instance_panel_tests editor_host_tests plugin_trust_tests fuzz_targets || status=1
+    sanitized address engine_tests plugin_unit_tests plugin_processor_tests presets_tests preset_browser_tests instances_tests plugin_host_tests editor_tests eqgraph_tests instance_panel_tests editor_host_tests plugin_trust_tests theme_tests fuzz_targets || status=1
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     sanitized thread engine_tests instances_concurrency_tests || status=1
 

@@ -1,6 +1,6 @@
 #include "ChoiceBinding.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

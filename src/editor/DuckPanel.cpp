@@ -1,6 +1,6 @@
 #include "DuckPanel.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 #include "ValueText.h"
 
 #include <cmath>

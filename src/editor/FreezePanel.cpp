@@ -1,7 +1,7 @@
 #include "FreezePanel.h"
 
 #include "KnobBinding.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Knob.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "MainEditorLayout.h"
 #include "MainEditorTexts.h"
-#include "SettingsFile.h"
-#include "Theme.h"
+#include "theme/SettingsFile.h"
+#include "theme/Theme.h"
 #include "plugin/ParamIDs.h"
 
 namespace vantrel

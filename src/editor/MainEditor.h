@@ -7,7 +7,7 @@
 #include "KnobBinding.h"
 #include "MixControl.h"
 #include "SyncKnob.h"
-#include "ThemeLookAndFeel.h"
+#include "theme/ThemeLookAndFeel.h"
 #include "eqgraph/EQGraphComponent.h"
 #include "engine/SpectrumFifo.h"
 #include "instances/InstanceDirectory.h"

@@ -1,6 +1,6 @@
 #include "MixControl.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

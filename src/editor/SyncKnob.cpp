@@ -1,7 +1,7 @@
 #include "SyncKnob.h"
 
 #include "ChoiceBinding.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

@@ -1,7 +1,7 @@
 #include "PresetBrowser.h"
 
 #include "PresetFilter.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

@@ -2,7 +2,7 @@
 // theme whenever they paint and keep no copies of either.
 #include "PresetBrowser.h"
 
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

@@ -2,7 +2,7 @@
 
 #include "PresetInfo.h"
 #include "PresetStore.h"
-#include "editor/SettingsFile.h"
+#include "theme/SettingsFile.h"
 
 #include <functional>
 #include <vector>

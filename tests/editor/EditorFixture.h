@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Theme.h"
-#include "editor/ThemeLookAndFeel.h"
+#include "theme/Theme.h"
+#include "theme/ThemeLookAndFeel.h"
 #include "plugin/VantrelReverbProcessor.h"
 #include "support/GestureRecorder.h"
 #include "support/SparseProcessor.h"

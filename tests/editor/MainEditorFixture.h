@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/MainEditor.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 #include "editor/VantrelReverbEditor.h"
 #include "plugin/VantrelReverbProcessor.h"
 #include "support/TempHome.h"

@@ -1,8 +1,8 @@
 // The main editor on a real processor: header buttons clicked with real mouse events, keys,
 // the main menu, preset stepping and the theme choice in a settings file of a temporary home.
 #include "MainEditorFixture.h"
-#include "editor/SettingsFile.h"
-#include "editor/Theme.h"
+#include "theme/SettingsFile.h"
+#include "theme/Theme.h"
 #include "instances/InstanceListPanel.h"
 #include "instances/LocalInstanceRegistry.h"
 #include "presets/PresetBrowser.h"

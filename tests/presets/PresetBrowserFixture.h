@@ -2,9 +2,9 @@
 
 #include "UserPresetFixture.h"
 #include "editor/EditorFixture.h"
-#include "editor/SettingsFile.h"
-#include "editor/Theme.h"
-#include "editor/ThemeLookAndFeel.h"
+#include "theme/SettingsFile.h"
+#include "theme/Theme.h"
+#include "theme/ThemeLookAndFeel.h"
 #include "presets/PresetBrowser.h"
 #include "presets/PresetLibrary.h"
 

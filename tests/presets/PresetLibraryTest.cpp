@@ -1,7 +1,7 @@
 // The preset catalogue, favourites and recents on a real processor, with real files in a
 // temporary home folder (the preset folder and the per-user settings file both live there).
 #include "UserPresetFixture.h"
-#include "editor/SettingsFile.h"
+#include "theme/SettingsFile.h"
 #include "presets/PresetLibrary.h"
 
 #include <optional>

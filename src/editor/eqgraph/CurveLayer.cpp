@@ -2,7 +2,7 @@
 
 #include "EQGraphComponent.h"
 #include "ResponseCurves.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

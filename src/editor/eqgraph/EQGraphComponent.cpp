@@ -3,7 +3,7 @@
 #include "BandText.h"
 #include "GraphItems.h"
 #include "ResponseCurves.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 #include "engine/BiquadDesign.h"
 #include "plugin/ParamIDs.h"
 

@@ -1,7 +1,7 @@
 #include "GraphOverlay.h"
 
 #include "EQGraphComponent.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

@@ -1,6 +1,6 @@
 #include "GridImageCache.h"
 
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 namespace vantrel
 {

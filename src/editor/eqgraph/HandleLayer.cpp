@@ -1,7 +1,7 @@
 #include "HandleLayer.h"
 
 #include "EQGraphComponent.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "EQGraphComponent.h"
 #include "GraphItems.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // A real processor with its parameter tree and analyzer feeds, and the curve editor bound to them
 // at the size the editor window gives it.
 #include "editor/EditorFixture.h"
-#include "editor/Theme.h"
+#include "theme/Theme.h"
 #include "editor/eqgraph/EQGraphComponent.h"
 #include "plugin/VantrelReverbProcessor.h"
 

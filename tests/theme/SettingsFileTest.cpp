@@ -1,5 +1,5 @@
-#include "editor/SettingsFile.h"
-#include "editor/Theme.h"
+#include "theme/SettingsFile.h"
+#include "theme/Theme.h"
 #include "plugin/UntrustedXml.h"
 #include "support/TempHome.h"
 

@@ -1,6 +1,6 @@
-#include "EditorFixture.h"
+#include "editor/EditorFixture.h"
 
-#include "editor/SettingsFile.h"
+#include "theme/SettingsFile.h"
 #include "support/TempHome.h"
 
 using namespace vantrel;
