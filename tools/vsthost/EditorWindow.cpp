@@ -57,6 +57,7 @@ EditorWindow::EditorWindow (juce::AudioPluginInstance& plugin, int settleMs)
 
     window = std::make_unique<HostWindow> (*editor);
     window->setTopLeftPosition (0, 0);
+    keepAllWindowContents();
     window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     if (auto* peer = window->getPeer())
         keepNativeWindowContents (peer->getNativeHandle());
@@ -154,6 +155,70 @@ bool EditorWindow::point (juce::Point<int> position, LeftButton button)
     const bool sent = pointNativeWindow (window->getPeer()->getNativeHandle(), position, button);
     pump (50);
     return sent;
+}
+
+bool EditorWindow::click (juce::Point<int> position, int button, Modifiers modifiers)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return false;
+    const bool sent = clickNativeWindowWith (window->getPeer()->getNativeHandle(), position, button, modifiers);
+    pump (100);
+    return sent;
+}
+
+bool EditorWindow::wheel (juce::Point<int> position, int notches, Modifiers modifiers)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return false;
+    const bool sent = turnWheelOverNativeWindow (window->getPeer()->getNativeHandle(), position, notches, modifiers);
+    pump (100);
+    return sent;
+}
+
+bool EditorWindow::key (const juce::String& keyName, Modifiers modifiers)
+{
+    if (window == nullptr)
+        return false;
+    const bool sent = typeKey (keyName, modifiers);
+    pump (100);
+    return sent;
+}
+
+bool EditorWindow::setMapped (bool mapped)
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return false;
+    const bool sent = setNativeWindowMapped (window->getPeer()->getNativeHandle(), mapped);
+    pump (50);
+    return sent;
+}
+
+bool EditorWindow::isMapped() const
+{
+    return window != nullptr && window->getPeer() != nullptr && isNativeWindowMapped (window->getPeer()->getNativeHandle());
+}
+
+std::vector<EditorWindow::Popup> EditorWindow::popups (int settleMs)
+{
+    std::vector<Popup> found;
+    if (window == nullptr || window->getPeer() == nullptr)
+        return found;
+    pump (settleMs);
+    for (const auto& other : otherWindowsOfThisProcess (window->getPeer()->getNativeHandle()))
+        found.push_back ({ other.screenBounds, grabNativeWindow (other.nativeWindow) });
+    return found;
+}
+
+bool EditorWindow::clickOnScreen (juce::Point<int> position)
+{
+    const bool sent = clickScreen (position);
+    pump (100);
+    return sent;
+}
+
+juce::Point<int> EditorWindow::toScreen (juce::Point<int> position) const
+{
+    return window != nullptr ? window->localPointToGlobal (position) : position;
 }
 
 void EditorWindow::pump (int milliseconds)

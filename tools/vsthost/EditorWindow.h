@@ -46,6 +46,37 @@ public:
     bool dragTo (juce::Point<int> position);
     bool release (juce::Point<int> position);
 
+    // A click of any button (1 left, 3 right) with modifier keys held.
+    bool click (juce::Point<int> position, int button, Modifiers modifiers);
+
+    // Wheel notches over a point of the window (positive: scrolling up), with modifier keys held.
+    bool wheel (juce::Point<int> position, int notches, Modifiers modifiers = {});
+
+    // One key press and release ("f", "Left", "Escape", "s" with ctrl...), sent wherever the
+    // keyboard focus is, as a user's key goes.
+    bool key (const juce::String& keyName, Modifiers modifiers = {});
+
+    // Hides or shows the window as a window manager does when a host hides or minimises it: the
+    // editor stays open and is not told.
+    bool setMapped (bool mapped);
+    bool isMapped() const;
+
+    // The windows the plug-in opened on the screen outside this one (pop-up menus, call-outs),
+    // topmost last, and what each shows.
+    struct Popup
+    {
+        juce::Rectangle<int> screenBounds;
+        juce::Image image;
+    };
+    std::vector<Popup> popups (int settleMs = 100);
+
+    // A left click at a point of the screen, for a pop-up menu's item (a JUCE menu ignores clicks
+    // in the first quarter second after it opens, so pump before choosing).
+    bool clickOnScreen (juce::Point<int> position);
+
+    // Where a point of the window lies on the screen.
+    juce::Point<int> toScreen (juce::Point<int> position) const;
+
     // Runs our message loop, and with it the plug-in's, for a while.
     static void pump (int milliseconds);
 

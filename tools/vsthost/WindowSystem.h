@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace vantrel::host
 {
 
@@ -30,5 +32,45 @@ bool clickNativeWindow (void* nativeWindow, juce::Point<int> position);
 // leaves it as it is.
 enum class LeftButton { keep, press, release };
 bool pointNativeWindow (void* nativeWindow, juce::Point<int> position, LeftButton button);
+
+// Modifier keys held down around a key press, a click or a wheel turn, as a user's hand holds them.
+struct Modifiers
+{
+    bool ctrl = false, alt = false, shift = false;
+};
+
+// Moves the pointer to a point of the window and clicks the given button there (1 left, 2 middle,
+// 3 right) with the modifiers held.
+bool clickNativeWindowWith (void* nativeWindow, juce::Point<int> position, int button, Modifiers modifiers);
+
+// Moves the pointer to a point of the window and turns the wheel there by whole notches (positive:
+// away from the user, as scrolling up) with the modifiers held.
+bool turnWheelOverNativeWindow (void* nativeWindow, juce::Point<int> position, int notches, Modifiers modifiers);
+
+// Presses and releases one key, named as the window system names it ("f", "Left", "Escape",
+// "Return", "Delete"), with the modifiers held. It goes wherever the keyboard focus is, as a real
+// key does; the pointer stays where it is.
+bool typeKey (const juce::String& keyName, Modifiers modifiers);
+
+// Moves the pointer to a point of the screen and clicks the left button there (for windows such as
+// pop-up menus that are no child of ours).
+bool clickScreen (juce::Point<int> position);
+
+// Maps or unmaps a top-level window as a window manager does when it hides or minimises it.
+bool setNativeWindowMapped (void* nativeWindow, bool mapped);
+bool isNativeWindowMapped (void* nativeWindow);
+
+// Keeps every top-level window's contents off screen from now on, so that windows that appear
+// later (pop-up menus) can be read back wherever other windows are.
+void keepAllWindowContents();
+
+// The mapped top-level windows this process made other than `except` (pop-up menus, call-outs),
+// with their bounds on the screen, newest last.
+struct ScreenWindow
+{
+    void* nativeWindow = nullptr;
+    juce::Rectangle<int> screenBounds;
+};
+std::vector<ScreenWindow> otherWindowsOfThisProcess (void* except);
 
 } // namespace vantrel::host
