@@ -57,8 +57,8 @@ protected:
     }
 };
 
-// A star set in the list lights at once in the list and the detail pane on screen, and a second
-// instance's browser, opened afterwards, shows it lit too.
+// A star set or cleared in the list changes at once in the list and the detail pane on screen,
+// and a second instance's browser, opened afterwards, shows it lit too.
 TEST_F (PresetBrowserHost, aStarLightsOnScreenInTheListAndThePaneAndInAnotherInstance)
 {
     auto window = openEditor (*plugin);
@@ -75,6 +75,14 @@ TEST_F (PresetBrowserHost, aStarLightsOnScreenInTheListAndThePaneAndInAnotherIns
     EXPECT_GE (pixelsNear (after, listStarCells (0), accent2), 5) << "the list's star";
     EXPECT_GE (pixelsNear (after, paneStar(), accent2), 5) << "the pane's star";
     EXPECT_EQ (pixelsNear (after, listStarCells (1), accent2), 0) << "Smooth Hall is no favourite";
+
+    // Clicked again without moving: nothing but the click itself can redraw the pane's star.
+    ASSERT_TRUE (window->click (listStar (0)));
+    const auto unmarked = window->capture();
+    EXPECT_EQ (pixelsNear (unmarked, listStarCells (0), accent2), 0) << "the list's star";
+    EXPECT_EQ (pixelsNear (unmarked, paneStar(), accent2), 0) << "the pane's star";
+    ASSERT_TRUE (window->click (listStar (0)));
+    EXPECT_GE (pixelsNear (window->capture(), paneStar(), accent2), 5) << "the pane's star";
 
     window.reset();  // the windows would overlap; the first instance stays loaded
     auto second = loadAnother();
