@@ -302,9 +302,9 @@ TEST_F (InstancePanelUser, eachCardWearsItsOwnTracksColourAndOnlyTheOwnCardTheBa
 }
 
 //==============================================================================
-// Each quick control, found by the caption the user reads and operated with the mouse, moves
-// exactly its own parameter on the instance of its card, and shows what that instance's host
-// writes there afterwards.
+// Each quick control, found by the caption the user reads and operated with the mouse (a knob
+// dragged, then turned with the wheel), moves exactly its own parameter on the instance of its
+// card, and shows what that instance's host writes there afterwards.
 TEST_F (InstancePanelUser, everyQuickControlMovesOnlyItsOwnParameterOnItsOwnInstance)
 {
     struct Case
@@ -363,14 +363,25 @@ TEST_F (InstancePanelUser, everyQuickControlMovesOnlyItsOwnParameterOnItsOwnInst
         }
         editortest::pumpMessages();
 
-        const auto after = values (drums);
-        std::vector<juce::String> moved;
-        for (const auto& [id, value] : after)
-            if (value != before.at (id))
-                moved.push_back (id);
-        EXPECT_EQ (moved, std::vector<juce::String> { c.parameterId });
+        const auto movedSince = [&] (const std::map<juce::String, float>& earlier) {
+            std::vector<juce::String> moved;
+            for (const auto& [id, value] : values (drums))
+                if (value != earlier.at (id))
+                    moved.push_back (id);
+            return moved;
+        };
+        EXPECT_EQ (movedSince (before), std::vector<juce::String> { c.parameterId });
         EXPECT_EQ (values (own), ownBefore);
         EXPECT_EQ (values (vocalDouble), othersBefore);
+
+        // A knob also turns with the wheel.
+        if (slider.isVisible())
+        {
+            const auto beforeWheel = values (drums);
+            pointer->wheel (slider, slider.getLocalBounds().getCentre(), slider.getValue() < 0.5 ? 0.5f : -0.5f);
+            editortest::pumpMessages();
+            EXPECT_EQ (movedSince (beforeWheel), std::vector<juce::String> { c.parameterId }) << "the wheel";
+        }
 
         // What the host writes next shows on the control after a tick.
         const float written = parameter->getValue() > 0.5f ? 0.0f : 1.0f;
