@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     fuzz::Environment::get();
     const auto name = PresetBrowser::cleanPresetName (textOf (data, size));
     fuzz::require (name.length() <= PresetBrowser::maxNameLength);
+    // The longest temporary name the XML writer makes beside the preset still fits a file name.
+    fuzz::require (static_cast<int> (name.getNumBytesAsUTF8()) <= PresetBrowser::maxNameBytes);
+    const auto longestTemporary = name + "_temp" + juce::String::toHexString (-1) + ".vnt";
+    fuzz::require (static_cast<int> (longestTemporary.getNumBytesAsUTF8()) <= PresetBrowser::maxFileNameBytes);
     if (name.isEmpty())
         return 0;
 

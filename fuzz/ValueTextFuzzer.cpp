@@ -1,11 +1,14 @@
-// Text typed into a knob's value box: whatever it says, the value that comes back is finite and
-// inside the parameter's range, and text reading as NaN or infinity leaves the value as it was.
+// Text typed into a knob's value box or a host's parameter field: whatever it says, the value
+// that comes back is finite and inside the parameter's range, and text reading as NaN or infinity
+// leaves the value as it was. The text a float parameter shows for that value reads back to it.
 #include "FuzzSupport.h"
 #include "editor/DuckPanel.h"
 #include "editor/KnobBinding.h"
 #include "editor/ValueText.h"
+#include "plugin/NumberText.h"
 #include "plugin/VantrelReverbProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vantrel;
@@ -19,6 +22,8 @@ struct Controls
     juce::Component owner;
     Knob preDelay { "Pre-Delay" };
     std::unique_ptr<SliderAttachment> attachment = attachKnob (preDelay, processor.apvts, "preDelay", " ms", owner);
+    Knob fadeIn { "Fade In" };
+    std::unique_ptr<SliderAttachment> fadeAttachment = attachKnob (fadeIn, processor.apvts, "freezeFadeIn", " s", owner);
     DuckPanel duck { processor.apvts };
 };
 
@@ -41,6 +46,21 @@ void requireKeptOrInRange (juce::Slider& slider, const juce::String& text)
     fuzz::require (std::isfinite (value));
     fuzz::require (value == before || (value >= slider.getMinimum() && value <= slider.getMaximum()));
 }
+
+void requireKeptOrReadBack (juce::RangedAudioParameter& parameter, const juce::String& text)
+{
+    const float before = parameter.getValue();
+    const float normalised = parameter.getValueForText (text);
+    fuzz::require (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f);
+    if (! std::isfinite (readNumberText (text)))
+        fuzz::require (normalised == before);
+
+    const double value = parameter.convertFrom0to1 (normalised);
+    const auto shown = parameter.getText (normalised, 0);
+    const int decimals = shown.containsChar ('.') ? shown.length() - 1 - shown.indexOfChar ('.') : 0;
+    fuzz::require (decimals <= 3);
+    fuzz::require (std::abs (readNumberText (shown) - value) <= 0.002 * std::max (1.0, std::abs (value)));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
@@ -55,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         fuzz::require (std::isfinite (*number));
 
     requireKeptOrInRange (controls->preDelay.slider, text);
+    requireKeptOrInRange (controls->fadeIn.slider, text);
     requireKeptOrInRange (controls->duck.duckingKnob.slider, text);
+    for (auto* parameter : controls->processor.getParameters())
+        if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
+            requireKeptOrReadBack (*dynamic_cast<juce::RangedAudioParameter*> (parameter), text);
     return 0;
 }

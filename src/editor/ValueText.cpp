@@ -33,8 +33,8 @@ void refuseNonFiniteText (juce::Slider& slider)
         const auto number = readFiniteNumber (text);
         if (! number.has_value())
             return std::numeric_limits<double>::quiet_NaN();
-        // The parameter's own parser is the framework's, which must not see a long exponent: it
-        // gets the number alone, written plainly. It reads nothing but the leading number anyway.
+        // The parameter's own parser gets the number alone, written plainly: it reads nothing but
+        // the leading number anyway, and a parser of the framework's must not see a long exponent.
         return parse != nullptr ? parse (plainNumberText (*number)) : *number;
     };
 }

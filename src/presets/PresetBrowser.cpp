@@ -28,6 +28,21 @@ bool isReservedDeviceName (const juce::String& name)
     return (digit >= '0' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
 }
 
+// The longest start of `name` that takes at most `maxBytes` in UTF-8, whole characters only.
+juce::String firstBytesOf (const juce::String& name, int maxBytes)
+{
+    int bytes = 0;
+    auto end = name.getCharPointer();
+    while (! end.isEmpty())
+    {
+        bytes += static_cast<int> (juce::CharPointer_UTF8::getBytesRequiredFor (*end));
+        if (bytes > maxBytes)
+            break;
+        ++end;
+    }
+    return juce::String (name.getCharPointer(), end);
+}
+
 void setUpTextField (juce::TextEditor& field)
 {
     field.setMultiLine (false);
@@ -181,6 +196,8 @@ juce::String PresetBrowser::cleanPresetName (const juce::String& typed)
         name = "_" + name;
     if (name.length() > maxNameLength)
         name = name.substring (0, maxNameLength).trimEnd();
+    if (static_cast<int> (name.getNumBytesAsUTF8()) > maxNameBytes)
+        name = firstBytesOf (name, maxNameBytes).trimEnd();
     return name;
 }
 

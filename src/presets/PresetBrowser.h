@@ -50,9 +50,14 @@ public:
 
     // The typed name as it may appear in a file name in the preset folder: no path separators, no
     // characters the file systems refuse, no control characters, no hidden or device names, at
-    // most 128 characters. Empty when nothing usable is left.
+    // most 128 characters and maxNameBytes in UTF-8, cut between characters. Empty when nothing
+    // usable is left.
     static juce::String cleanPresetName (const juce::String& typed);
     static constexpr int maxNameLength = 128;
+    // File names hold 255 bytes, and the XML writer first writes beside the preset a temporary
+    // file named after it: the name, "_temp", up to 8 hex digits and ".vnt".
+    static constexpr int maxFileNameBytes = 255;
+    static constexpr int maxNameBytes = maxFileNameBytes - 5 - 8 - 4;
 
     static constexpr int rowHeight = 24;
 

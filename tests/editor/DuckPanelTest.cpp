@@ -151,7 +151,7 @@ TEST_F (DuckPanelTest, MoreOpensTheTrimsInACallOutBoxOfTheWindowBoundToTheTree)
     }
     EXPECT_EQ (knobs[0]->slider.getTextFromValue (knobs[0]->slider.getValue()), "-20.0 dB");
     EXPECT_NEAR (knobs[1]->slider.getValue(), 100.0, 1e-4);
-    EXPECT_TRUE (knobs[1]->slider.getTextFromValue (knobs[1]->slider.getValue()).endsWith (" %"));
+    EXPECT_EQ (knobs[1]->slider.getTextFromValue (knobs[1]->slider.getValue()), "100.0 %");
 
     juce::ComboBox* sync = nullptr;
     for (auto* child : content.getChildren())

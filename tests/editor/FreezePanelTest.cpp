@@ -197,7 +197,7 @@ TEST_F (FreezePanelTest, MoreOpensTheFadeTimesInABoxThatGoesWithThePanel)
     EXPECT_EQ (knobs[0]->nameLabel.getText(), "Fade In");
     EXPECT_EQ (knobs[0]->getBounds(), juce::Rectangle<int> (6, 6, 109, 108));
     EXPECT_EQ (knobs[1]->getBounds(), juce::Rectangle<int> (115, 6, 109, 108));
-    EXPECT_TRUE (knobs[1]->slider.getTextFromValue (knobs[1]->slider.getValue()).endsWith (" s"));
+    EXPECT_EQ (knobs[1]->slider.getTextFromValue (knobs[1]->slider.getValue()), "0.15 s");
 
     typeIntoValueBox (knobs[1]->slider, "2");
     EXPECT_FLOAT_EQ (fx.value ("freezeFadeOut"), 2.0f);

@@ -195,6 +195,59 @@ TEST_F (AudioThroughHost, anExternalSidechainKeyDucksTheWetSignal)
     EXPECT_LT (largestDifference (loudKey, loudMonoKey, 2, 0, second), 1e-6f) << "a mono key keys both sides";
 }
 
+// A mono track: mono in, mono out, keyed by a mono or a stereo sidechain. The key is silent for
+// 1.5 s, loud for 1 s and silent again; the main input is steady noise, so the wet level drops
+// while the key sounds and comes back once the 250 ms release has run out.
+TEST_F (AudioThroughHost, anExternalKeyDucksTheWetSignalOfAMonoTrackAsItComesAndGoes)
+{
+    struct Key
+    {
+        const char* what;
+        juce::AudioChannelSet layout;
+        std::vector<int> soundingChannels;  // of the sidechain
+    };
+    const Key keys[] = {
+        { "mono key", juce::AudioChannelSet::mono(), { 0 } },
+        { "stereo key, left", juce::AudioChannelSet::stereo(), { 0 } },
+        { "stereo key, right", juce::AudioChannelSet::stereo(), { 1 } },
+    };
+    const int keyOn = 3 * second / 2, keyOff = 5 * second / 2, length = 4 * second;
+
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE (key.what);
+        auto instance = loadAnother();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_TRUE (useLayout (*instance, juce::AudioChannelSet::mono(), key.layout));
+        ASSERT_EQ (instance->getTotalNumInputChannels(), 1 + key.layout.size());
+        ASSERT_EQ (instance->getTotalNumOutputChannels(), 1);
+        setOn (*instance, "duckMode", "Ext. Sidechain");
+        setOn (*instance, "ducking", "100");
+        setOn (*instance, "dryLevel", "0");
+        setOn (*instance, "wetLevel", "100");
+
+        juce::AudioBuffer<float> input (1 + key.layout.size(), length);
+        input.clear();
+        fillNoise (input, 0, 0.3f, 7);
+        for (const int c : key.soundingChannels)
+        {
+            fillNoise (input, 1 + c, 0.9f, 9);
+            input.clear (1 + c, 0, keyOn);
+            input.clear (1 + c, keyOff, length - keyOff);
+        }
+        const auto output = run (*instance, input, blockSize);
+        ASSERT_EQ (output.getNumChannels(), 1);
+
+        const auto* wet = output.getReadPointer (0);
+        const double before = energy (wet, second, keyOn);
+        const double during = energy (wet, keyOn + second / 2, keyOff);
+        const double after = energy (wet, keyOff + second, length);
+        ASSERT_GT (before, 1.0) << "the reverb must sound before the key comes";
+        EXPECT_LT (during, before * 0.1) << "the key ducks the wet signal";
+        EXPECT_GT (after, before * 0.7) << "and lets it back once it goes";
+    }
+}
+
 TEST_F (AudioThroughHost, aTempoSyncedPreDelayFollowsTheHostTempo)
 {
     const auto onsetAt = [this] (std::optional<double> bpm) {

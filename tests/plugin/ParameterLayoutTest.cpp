@@ -112,6 +112,39 @@ float relativeTolerance (float value)
 {
     return 0.002f * std::max (1.0f, std::abs (value));
 }
+
+// The value a normalised position stands for, from the design's range alone: linear, or skewed
+// to put the centre at mid-travel, snapped to the step.
+double designValue (const ExpectedParameter& row, float normalised)
+{
+    const double start = row.start, span = row.end - row.start;
+    double value = start + span * normalised;
+    if (! std::isnan (row.centre))
+        value = start + span * std::pow (normalised, std::log ((row.centre - start) / span) / std::log (0.5));
+    if (row.interval > 0)
+        value = start + row.interval * std::round ((value - start) / row.interval);
+    return value;
+}
+
+int decimalsOf (const juce::String& text)
+{
+    return text.containsChar ('.') ? text.length() - 1 - text.indexOfChar ('.') : 0;
+}
+
+// The fewest decimals a text of this unit shows: "%", "dB" and "ms" one, "s" two, "Hz" none from
+// 100 Hz up and one below, a bare number (Q) none; a stepped range its step's.
+int unitDecimals (const ExpectedParameter& row, double value)
+{
+    if (row.interval >= 1)
+        return 0;
+    if (row.interval > 0 || row.label == "%" || row.label == "dB" || row.label == "ms")
+        return 1;
+    if (row.label == "s")
+        return 2;
+    if (row.label == "Hz")
+        return value >= 100 ? 0 : 1;
+    return 0;
+}
 } // namespace
 
 using ParameterLayoutThroughHost = HostedPluginTest;
@@ -190,4 +223,87 @@ TEST_F (ParameterLayoutThroughHost, theOnlyBypassParameterIsBypass)
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass, vantrel::host::findParameter (*plugin, "bypass"));
     EXPECT_EQ (bypass->getName (128), "Bypass");
+}
+
+// What a host, an automation lane or an instance card shows for a value, as the host sees it.
+// Where the unit's decimals would be off by more than the tolerance (0.155 s at two, 150.4 Hz as
+// a whole number), more are shown, never above three.
+TEST_F (ParameterLayoutThroughHost, valuesShowAtTheirUnitsPrecision)
+{
+    struct Shown
+    {
+        const char* id;
+        const char* typed;  // empty: the default
+        const char* text;
+    };
+    const Shown cases[] = {
+        { "decayRate", "", "100.0" },          { "decayRate", "400", "400.0" },     { "duckAttack", "", "100.0" },
+        { "duckRelease", "25", "25.0" },       { "duckRelease", "25.048", "25.05" },  { "highCut", "", "12000" },
+        { "highCut", "2000", "2000" },         { "lowCut", "", "20.0" },             { "lowCut", "80", "80.0" },
+        { "lowCut", "150", "150" },            { "lowCut", "150.4", "150.4" },       { "lowCut", "499.6", "500" },
+        { "freezeFadeIn", "", "0.15" },        { "freezeFadeOut", "4", "4.00" },     { "freezeFadeOut", "0.155", "0.155" },
+        { "freezeFadeIn", "0.05", "0.05" },    { "eq1Freq", "", "26.7" },            { "eq5Freq", "", "267" },
+        { "eq12Freq", "20000", "20000" },      { "eq1Q", "", "0.707" },              { "eq7Q", "20", "20" },
+        { "eq7Q", "2.5", "2.5" },              { "eq7Q", "0.1", "0.1" },             { "dq1Freq", "", "250" },
+        { "dq1Mult", "", "100.0" },            { "dq8Mult", "12.5", "12.5" },        { "dq8Mult", "13.04", "13.04" },
+        { "dq3Q", "", "0.707" },
+        // Stepped ranges show their step, as before.
+        { "space", "", "35.0" },               { "width", "", "100" },               { "preDelay", "", "10.0" },
+        { "duckThreshold", "", "-20.0" },      { "outputGain", "", "0.0" },          { "eq3Gain", "-0.04", "0.0" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " = " + c.typed);
+        auto& p = parameter (c.id);
+        const bool typed = juce::String (c.typed).isNotEmpty();
+        ASSERT_TRUE (! typed || vantrel::host::setParameterFromText (p, c.typed));
+        EXPECT_EQ (p.getText (typed ? p.getValue() : p.getDefaultValue(), 128), juce::String (c.text));
+    }
+}
+
+// Every float parameter across its travel: the unit's decimals at least, never more than three,
+// and the text, typed back, gives the same value within the tolerance; the number alone and the
+// framework's old seven-decimal texts are still read.
+TEST_F (ParameterLayoutThroughHost, everyValueTextReadsBackToItsValue)
+{
+    for (const auto& row : expectedParameters())
+    {
+        if (row.kind != Kind::percent && row.kind != Kind::number)
+            continue;
+        SCOPED_TRACE (row.id.toStdString());
+        auto& p = parameter (row.id);
+        // Off the steps' midpoints, where rounding in float and in double may part.
+        std::vector<float> positions { 0.0f, 1.0f, p.getDefaultValue() };
+        for (int i = 0; i < 400; ++i)
+            positions.push_back ((static_cast<float> (i) + 0.318f) / 400.0f);
+
+        for (const float normalised : positions)
+        {
+            const double value = designValue (row, normalised);
+            const auto text = p.getText (normalised, 128);
+            SCOPED_TRACE ((text + " for " + juce::String (value, 7)).toStdString());
+            EXPECT_GE (decimalsOf (text), unitDecimals (row, value));
+            EXPECT_LE (decimalsOf (text), 3);
+            for (const auto& typed : { text, juce::String (value, 7), text + " " + row.label })
+                EXPECT_NEAR (designValue (row, p.getValueForText (typed)), value, relativeTolerance (static_cast<float> (value))) << typed;
+        }
+    }
+}
+
+// Text that is no finite number leaves the value as it was; text without a number reads as 0,
+// clamped into the range, as the framework's reader has it.
+TEST_F (ParameterLayoutThroughHost, typedTextThatIsNoFiniteNumberKeepsTheValue)
+{
+    for (const char* id : { "decayRate", "lowCut", "freezeFadeIn", "eq4Q", "space", "outputGain" })
+    {
+        SCOPED_TRACE (id);
+        auto& p = parameter (id);
+        ASSERT_TRUE (vantrel::host::setParameterFromText (p, id == juce::String ("outputGain") ? "-3" : "30"));
+        processOneBlock();  // carries the value to the plug-in
+        const float before = p.getValue();
+        ASSERT_NE (before, p.getDefaultValue());
+        for (const char* typed : { "nan", "inf", "-inf", "1e999", "-1e999" })
+            EXPECT_NEAR (p.getValueForText (typed), before, 1e-6f) << typed;
+        EXPECT_EQ (p.getValueForText ("abc"), p.getValueForText ("0")) << "no number reads 0";
+    }
 }

@@ -297,6 +297,65 @@ TEST_F (PresetSaveForm, returnInTheNameFieldSaves)
     EXPECT_TRUE (vantrel::PresetStore::getUserPresetFolder().getChildFile ("Quick.vnt").existsAsFile());
 }
 
+// A file name holds 255 bytes. Before it replaces the preset, the writer puts the text in a file
+// named after it with "_temp", 8 hex digits and ".vnt" added: 238 bytes of UTF-8 are left for
+// the name. A typed name longer than that is cut before the character that would cross it.
+TEST_F (PresetSaveForm, longNonLatinNamesSaveWholeCharactersThatFitEveryFileNameTheSaveWrites)
+{
+    const auto times = [] (juce::juce_wchar c, int n) { return juce::String::repeatedString (juce::String::charToString (c), n); };
+    constexpr juce::juce_wchar water = 0x6c34;  // 3 bytes in UTF-8
+    constexpr juce::juce_wchar note = 0x1f3b5;  // 4 bytes
+    const auto hall = "Hall " + times (water, 77);  // 5 + 231 = 236 bytes
+    struct Case
+    {
+        const char* what;
+        juce::String typed, saved;
+    };
+    const Case cases[] = {
+        { "128 CJK characters", times (water, 128), times (water, 79) },  // 237 bytes
+        { "300 emoji", times (note, 300), times (note, 59) },               // 236 bytes
+        { "a mix of exactly 238 bytes", hall + "ab", hall + "ab" },
+        { "a mix whose last character crosses 238 bytes", hall + "a" + juce::String::charToString (note), hall + "a" },
+        { "a cut before a space", hall + " " + times (water, 3), hall },
+    };
+
+    const auto folder = vantrel::PresetStore::getUserPresetFolder();
+    float space = 10.0f;
+    int saves = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        space += 7.0f;
+        ++saves;
+        setValue ("space", space);
+        setValue ("decayRate", 2 * space);
+        browser.showSaveForm();
+        child<juce::TextEditor> ("name").setText (c.typed);
+        child<juce::TextButton> ("save").triggerClick();
+        pump();
+
+        EXPECT_FALSE (child ("saveFailed").isVisible());
+        EXPECT_FALSE (browser.isSaveMode());
+        ASSERT_FALSE (loaded.empty());
+        EXPECT_EQ (loaded.back().name, c.saved);
+        const auto file = folder.getChildFile (c.saved + ".vnt");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (loaded.back().file, file);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), saves)
+            << "nothing but the presets, no temporary file left behind";
+
+        setValue ("space", 0.0f);
+        setValue ("decayRate", 25.0f);
+        vantrel::PresetLibrary fresh (store);
+        const auto& presets = fresh.getPresets();
+        const auto listed = std::find_if (presets.begin(), presets.end(), [&] (const auto& p) { return p.name == c.saved; });
+        ASSERT_NE (listed, presets.end());
+        ASSERT_TRUE (fresh.loadPreset (*listed));
+        EXPECT_FLOAT_EQ (valueOf ("space"), space);
+        EXPECT_NEAR (valueOf ("decayRate"), 2 * space, 1e-3f);
+    }
+}
+
 // The name as it reaches the file system.
 TEST (PresetNameCleaner, keepsNamesInsideThePresetFolderAndSafeOnEverySystem)
 {
