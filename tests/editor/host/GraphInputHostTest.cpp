@@ -1,0 +1,99 @@
+// The curve editor of the built .vst3 in our host, driven by the window system's own wheel turns,
+// clicks and keys: what a real wheel notch (a fraction of a step, not one) and a real key do to a
+// band's parameters.
+#include "support/HostedEditorFixture.h"
+
+#include <cmath>
+
+namespace
+{
+using vantrel::host::Modifiers;
+
+class GraphInputHostTest : public HostedEditorTest
+{
+protected:
+    // EQ band 1 as a Bell at 1 kHz, 0 dB, Q 1; its handle then lies on the plot's middle line.
+    void setUpBand()
+    {
+        set ("eq1Type", "Bell");
+        set ("eq1Freq", "1000");
+        set ("eq1Gain", "0");
+        set ("eq1Q", "1");
+        set ("eq1On", "1");
+    }
+
+    // Where that handle lies in the 940 x 600 window: the graph at (14, 54), 912 wide; its plot
+    // starts 58 px in, spans 20 Hz..20 kHz over 826 px, and has its 0 dB line 105 px down.
+    static juce::Point<int> bandHandle()
+    {
+        const double x = 58.0 + std::log (1000.0 / 20.0) / std::log (1000.0) * 826.0;
+        return { 14 + juce::roundToInt (x), 54 + 105 };
+    }
+
+    float gainDb() { return -24.0f + 48.0f * parameter ("eq1Gain").getValue(); }
+    float normalisedQ() { return parameter ("eq1Q").getValue(); }
+    bool bandOn() { return parameter ("eq1On").getValue() > 0.5f; }
+};
+} // namespace
+
+// Ctrl turns the wheel into gain, without it the wheel changes Q; down undoes up.
+TEST_F (GraphInputHostTest, wheelNotchesOverAHandleMoveGainWithCtrlAndQWithout)
+{
+    setUpBand();
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    pump (300);
+    const auto handle = bandHandle();
+
+    const float q0 = normalisedQ();
+    ASSERT_TRUE (window->wheel (handle, 1, Modifiers { true, false, false }));
+    pump (200);
+    const float up = gainDb();
+    EXPECT_GT (up, 0.05f);
+    EXPECT_LT (up, 1.05f);  // a notch is a fraction of a step
+    EXPECT_EQ (normalisedQ(), q0);
+
+    ASSERT_TRUE (window->wheel (handle, -1, Modifiers { true, false, false }));
+    pump (200);
+    EXPECT_NEAR (gainDb(), 0.0f, 0.01f);
+
+    ASSERT_TRUE (window->wheel (handle, 1));
+    pump (200);
+    EXPECT_GT (normalisedQ(), q0);
+    EXPECT_NEAR (gainDb(), 0.0f, 0.01f);
+    ASSERT_TRUE (window->wheel (handle, -2));
+    pump (200);
+    EXPECT_LT (normalisedQ(), q0);
+}
+
+// A click selects the band and gives the graph the keys: Delete removes the band, Shift+Delete
+// too; Escape first clears the selection, and Delete then leaves the band alone.
+TEST_F (GraphInputHostTest, deleteRemovesTheClickedBandAndEscapeDeselectsIt)
+{
+    struct Case
+    {
+        bool escapeFirst;
+        Modifiers deleteModifiers;
+        bool removed;
+    };
+    for (const auto& c : { Case { true, {}, false }, Case { false, {}, true }, Case { false, Modifiers { false, false, true }, true } })
+    {
+        SCOPED_TRACE (juce::String (c.escapeFirst ? "Escape, " : "") + (c.deleteModifiers.shift ? "Shift+" : "") + "Delete");
+        setUpBand();
+        auto window = openEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+        pump (300);
+        ASSERT_TRUE (window->click (bandHandle()));
+        pump (100);
+        ASSERT_TRUE (bandOn());
+        if (c.escapeFirst)
+        {
+            ASSERT_TRUE (window->key ("Escape"));
+            pump (100);
+        }
+        ASSERT_TRUE (window->key ("Delete", c.deleteModifiers));
+        pump (200);
+        EXPECT_EQ (bandOn(), ! c.removed);
+        EXPECT_NEAR (gainDb(), 0.0f, 0.01f);  // the click moved nothing
+    }
+}
