@@ -435,3 +435,26 @@ TEST (EQGraphBubble, aDoubleClickOnAFieldOpensTheDialogForThatBandAndWritesWhatI
         EXPECT_TRUE (movedExactly (f.changed(), c.expected));
     }
 }
+
+// A real wheel notch is a fraction of a step (50/256 from the X server, 60/256 from Windows). A
+// fine gain step of it (a fifth) is under half the gain parameter's 0.1 dB grid and rounds back
+// to where it was, so Shift with the gain wheel does nothing on a real mouse. Disabled until the
+// wheel code moves the gain by at least one grid step per notch.
+TEST (EQGraphWheel, DISABLED_aFineGainNotchMovesTheGainOnARealWheel)
+{
+    const float notch = 50.0f / 256.0f;
+    for (const bool inBubble : { false, true })
+    {
+        SCOPED_TRACE (inBubble ? "bubble gain field" : "Ctrl over the handle");
+        InputFixture f;
+        f.pointer.move (f.handle (1));
+        const auto at = inBubble ? f.graph->bubbleLayout (1).valueField.getCentre() : f.handle (1);
+        const int mods = inBubble ? shift : ctrl | shift;
+        for (int i = 0; i < 3; ++i)
+            f.pointer.wheel (at, notch, juce::ModifierKeys (mods));
+        EXPECT_GT (f.get (eq (1, "Gain")), 2.0f);
+        for (int i = 0; i < 6; ++i)
+            f.pointer.wheel (at, -notch, juce::ModifierKeys (mods));
+        EXPECT_LT (f.get (eq (1, "Gain")), 2.0f);
+    }
+}
