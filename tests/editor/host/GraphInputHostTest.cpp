@@ -30,6 +30,24 @@ protected:
         return { 14 + juce::roundToInt (x), 54 + 105 };
     }
 
+    // The index a choice parameter holds.
+    int choice (const juce::String& id)
+    {
+        auto& p = parameter (id);
+        return juce::roundToInt (p.getValue() * static_cast<float> (p.getNumSteps() - 1));
+    }
+
+    // Opens a menu with a click and picks its n-th choosable item with the arrow keys and Return,
+    // as a user at the keyboard does once the menu is up.
+    static void chooseWithKeys (vantrel::host::EditorWindow& window, int position)
+    {
+        pump (400);  // the menu ignores input for its first quarter second
+        for (int i = 0; i < position; ++i)
+            ASSERT_TRUE (window.key ("Down"));
+        ASSERT_TRUE (window.key ("Return"));
+        pump (300);
+    }
+
     float gainDb() { return -24.0f + 48.0f * parameter ("eq1Gain").getValue(); }
     float normalisedQ() { return parameter ("eq1Q").getValue(); }
     bool bandOn() { return parameter ("eq1On").getValue() > 0.5f; }
@@ -96,4 +114,47 @@ TEST_F (GraphInputHostTest, deleteRemovesTheClickedBandAndEscapeDeselectsIt)
         EXPECT_EQ (bandOn(), ! c.removed);
         EXPECT_NEAR (gainDb(), 0.0f, 0.01f);  // the click moved nothing
     }
+}
+
+// A right click on the handle opens the band's menu in a window of its own; the fourth type in it
+// is Low Cut (the list runs Bell, Low Shelf, Low Cut, High Shelf), and choosing it retypes the band.
+TEST_F (GraphInputHostTest, theBandMenuOpensOnTheHandleAndItsEntryRetypesTheBand)
+{
+    setUpBand();
+    set ("eq1Chan", "Side");
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    pump (300);
+    ASSERT_TRUE (window->click (bandHandle(), 3, {}));
+    const auto menus = window->popups();
+    ASSERT_EQ (menus.size(), 1u);
+    // It hangs from the handle's corner.
+    const auto handleOnScreen = window->toScreen (bandHandle());
+    EXPECT_LT (menus.front().screenBounds.getPosition().getDistanceFrom (handleOnScreen), 12)
+        << menus.front().screenBounds.toString() << " for a handle at " << handleOnScreen.toString();
+    EXPECT_TRUE (savePng (menus.front().image, "graph-host-band-menu.png"));
+    chooseWithKeys (*window, 3);
+    EXPECT_TRUE (window->popups().empty());
+    EXPECT_EQ (choice ("eq1Type"), 3);
+    EXPECT_EQ (choice ("eq1Chan"), 2);
+    EXPECT_TRUE (bandOn());
+}
+
+// SHAPES opens the decay-tone shapes under it; the second, Warm, writes the two shelves.
+TEST_F (GraphInputHostTest, theShapesButtonOpensTheShapesAndWarmWritesTwoShelves)
+{
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    pump (300);
+    ASSERT_TRUE (window->click ({ 14 + 126, 54 + 14 }));
+    const auto menus = window->popups();
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_TRUE (savePng (menus.front().image, "graph-host-shapes-menu.png"));
+    chooseWithKeys (*window, 2);
+    EXPECT_EQ (choice ("dq1Type"), 1);
+    EXPECT_EQ (choice ("dq2Type"), 2);
+    EXPECT_GT (parameter ("dq1Active").getValue(), 0.5f);
+    EXPECT_GT (parameter ("dq2Active").getValue(), 0.5f);
+    EXPECT_EQ (parameter ("dq1Mult").getCurrentValueAsText().getFloatValue(), 128.0f);
+    EXPECT_EQ (parameter ("dq2Mult").getCurrentValueAsText().getFloatValue(), 72.0f);
 }
