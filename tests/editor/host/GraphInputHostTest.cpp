@@ -158,3 +158,38 @@ TEST_F (GraphInputHostTest, theShapesButtonOpensTheShapesAndWarmWritesTwoShelves
     EXPECT_EQ (parameter ("dq1Mult").getCurrentValueAsText().getFloatValue(), 128.0f);
     EXPECT_EQ (parameter ("dq2Mult").getCurrentValueAsText().getFloatValue(), 72.0f);
 }
+
+// A right click on empty plot opens the analyzer menu; Speed > Fast chosen there travels in the
+// state the host saves.
+TEST_F (GraphInputHostTest, theAnalyzerSpeedChosenInItsMenuIsSavedWithTheHostsState)
+{
+    const auto savedText = [this] {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        const auto host = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        juce::MemoryBlock component;
+        if (host != nullptr && host->getChildByName ("IComponent") != nullptr)
+            component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText());
+        // The plug-in's block: "VC2!", the text's length, then the XML text.
+        constexpr size_t header = 8;
+        return component.getSize() > header ? juce::String::fromUTF8 (static_cast<const char*> (component.getData()) + header) : juce::String();
+    };
+    ASSERT_TRUE (savedText().contains ("<PARAMETERS"));
+    ASSERT_FALSE (savedText().contains ("uiAnalyzerSpeed=\"2\""));
+
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    pump (300);
+    const double x = 58.0 + std::log (3.0) / std::log (1000.0) * 826.0;  // 60 Hz, near the plot's top: no handle there
+    ASSERT_TRUE (window->click ({ 14 + juce::roundToInt (x), 54 + 40 }, 3, {}));
+    ASSERT_EQ (window->popups().size(), 1u);
+    pump (400);
+    for (const char* key : { "Down", "Right", "Down", "Down", "Return" })
+    {
+        ASSERT_TRUE (window->key (key));
+        pump (100);
+    }
+    pump (200);
+    EXPECT_TRUE (window->popups().empty());
+    EXPECT_TRUE (savedText().contains ("uiAnalyzerSpeed=\"2\"")) << savedText().substring (0, 400);
+}
