@@ -176,6 +176,56 @@ private:
     }
 };
 
+// The pop-up menus open on the screen, oldest first: a submenu comes after its parent.
+inline std::vector<juce::Component*> openMenus()
+{
+    std::vector<juce::Component*> menus;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->getName() == "menu" && window->isVisible())
+            menus.push_back (window);
+    return menus;
+}
+
+// The texts of a menu's items as a screen reader reads them.
+inline juce::StringArray menuTexts (juce::Component& menu)
+{
+    juce::StringArray texts;
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle().isNotEmpty())
+            texts.add (handler->getTitle());
+    return texts;
+}
+
+// Chooses an item of the newest open menu by its text, opening submenus on the way by theirs,
+// as a keyboard or screen-reader user does; then lets the menu's answer arrive.
+inline ::testing::AssertionResult chooseMenuItem (std::initializer_list<const char*> path)
+{
+    for (const char* text : path)
+    {
+        const auto menus = openMenus();
+        if (menus.empty())
+            return ::testing::AssertionFailure() << "no menu open to choose \"" << text << "\" from";
+        juce::AccessibilityHandler* item = nullptr;
+        for (auto* child : menus.back()->getChildren())
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                item = handler;
+        if (item == nullptr)
+            return ::testing::AssertionFailure() << "no \"" << text << "\" in " << menuTexts (*menus.back()).joinIntoString (", ");
+        if (! item->getActions().invoke (juce::AccessibilityActionType::press))
+            return ::testing::AssertionFailure() << "\"" << text << "\" cannot be chosen";
+    }
+    editortest::pumpMessages();
+    return ::testing::AssertionSuccess();
+}
+
+// Closes every menu a test left open.
+inline void closeMenus()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    editortest::pumpMessages();
+}
+
 // Where a test may leave pictures: the build folder's shared one.
 inline juce::File renderFolder()
 {
