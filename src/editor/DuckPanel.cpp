@@ -11,11 +11,12 @@ namespace vantrel
 namespace
 {
 // The threshold, attack and release trims with the release's tempo sync; lives only while its
-// call-out box is open and shows the values of that moment.
+// call-out box is open and shows the values of that moment. The knobs' right-click menus belong to
+// the panel: the box sits in the host's window, outside the editor the menu is asked from.
 class AdvancedContent : public juce::Component
 {
 public:
-    explicit AdvancedContent (juce::AudioProcessorValueTreeState& apvts)
+    AdvancedContent (juce::AudioProcessorValueTreeState& apvts, juce::Component& menuOwnerToUse) : menuOwner (menuOwnerToUse)
     {
         attachKnob (thresholdKnob, apvts, "duckThreshold", " dB");
         attachKnob (attackKnob, apvts, "duckAttack", " %");
@@ -48,6 +49,7 @@ public:
     }
 
 private:
+    juce::Component& menuOwner;
     Knob thresholdKnob { "Threshold" };
     Knob attackKnob { "Attack" };
     Knob releaseKnob { "Release" };
@@ -58,7 +60,7 @@ private:
     void attachKnob (Knob& knob, juce::AudioProcessorValueTreeState& apvts, const juce::String& id, const juce::String& suffix)
     {
         addAndMakeVisible (knob);
-        attachments.push_back (vantrel::attachKnob (knob, apvts, id, suffix, *this));
+        attachments.push_back (vantrel::attachKnob (knob, apvts, id, suffix, menuOwner));
     }
 };
 } // namespace
@@ -119,7 +121,7 @@ DuckPanel::~DuckPanel()
 void DuckPanel::showAdvanced()
 {
     auto* top = getTopLevelComponent();
-    advanced.launch (std::make_unique<AdvancedContent> (*apvts), top->getLocalArea (this, moreButton.getBounds()), *top);
+    advanced.launch (std::make_unique<AdvancedContent> (*apvts, *this), top->getLocalArea (this, moreButton.getBounds()), *top);
 }
 
 void DuckPanel::lookAndFeelChanged()

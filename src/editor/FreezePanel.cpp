@@ -11,11 +11,12 @@ namespace
 {
 constexpr int momentaryMode = 1;
 
-// The fade in and fade out times; lives only while its call-out box is open.
+// The fade in and fade out times; lives only while its call-out box is open. The knobs'
+// right-click menus belong to the panel, which sits inside the editor; the box does not.
 class FadeContent : public juce::Component
 {
 public:
-    explicit FadeContent (juce::AudioProcessorValueTreeState& apvts)
+    FadeContent (juce::AudioProcessorValueTreeState& apvts, juce::Component& menuOwnerToUse) : menuOwner (menuOwnerToUse)
     {
         attachKnob (fadeInKnob, apvts, "freezeFadeIn");
         attachKnob (fadeOutKnob, apvts, "freezeFadeOut");
@@ -38,6 +39,7 @@ public:
     }
 
 private:
+    juce::Component& menuOwner;
     Knob fadeInKnob { "Fade In" };
     Knob fadeOutKnob { "Fade Out" };
     std::vector<std::unique_ptr<SliderAttachment>> attachments;
@@ -45,7 +47,7 @@ private:
     void attachKnob (Knob& knob, juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
     {
         addAndMakeVisible (knob);
-        attachments.push_back (vantrel::attachKnob (knob, apvts, id, " s", *this));
+        attachments.push_back (vantrel::attachKnob (knob, apvts, id, " s", menuOwner));
     }
 };
 } // namespace
@@ -137,7 +139,7 @@ void FreezePanel::toggleFreeze()
 void FreezePanel::showFadeContent()
 {
     auto* top = getTopLevelComponent();
-    fades.launch (std::make_unique<FadeContent> (*apvts), top->getLocalArea (this, moreButton.getBounds()), *top);
+    fades.launch (std::make_unique<FadeContent> (*apvts, *this), top->getLocalArea (this, moreButton.getBounds()), *top);
 }
 
 void FreezePanel::lookAndFeelChanged()

@@ -21,7 +21,6 @@ MixControl::MixControl (juce::AudioProcessorValueTreeState& state) : apvts (&sta
     wetAttachment = attachKnob (wetKnob, state, "wetLevel", " %", *this);
     mixAttachment = attachKnob (mixKnob, state, "wetLevel", " %", *this);
 
-    mixKnob.slider.onDragStart = [this] { startMixDrag(); };
     mixKnob.slider.onDragEnd = [this] { endMixDrag(); };
     mixKnob.slider.onValueChange = [this] { followMix(); };
 
@@ -39,21 +38,19 @@ MixControl::~MixControl()
     wetKnob.slider.endMouseDrag();
 }
 
-// The slider reports drag start and end around typing, double-clicks and wheel steps too; only a
-// press of the mouse opens Dry's gesture, and only its release closes it.
-void MixControl::startMixDrag()
-{
-    if (mixDragging || ! mixKnob.slider.isHeldByMouse())
-        return;
-    mixDragging = true;
-    if (dryParameter != nullptr)
-        dryParameter->beginChangeGesture();
-}
-
+// The slider reports drag start and end around typing, double-clicks, Alt-clicks and wheel steps
+// too, and an Alt-click reports no end at all; so Dry's gesture opens with the first value a mouse
+// drag moves, and only the release closes it.
 void MixControl::followMix()
 {
-    if (mixDragging && dryParameter != nullptr && mixKnob.slider.isFollowingMouseDrag())
-        dryParameter->setValueNotifyingHost (dryParameter->convertTo0to1 (static_cast<float> (100.0 - mixKnob.slider.getValue())));
+    if (dryParameter == nullptr || ! mixKnob.slider.isFollowingMouseDrag())
+        return;
+    if (! mixDragging)
+    {
+        mixDragging = true;
+        dryParameter->beginChangeGesture();
+    }
+    dryParameter->setValueNotifyingHost (dryParameter->convertTo0to1 (static_cast<float> (100.0 - mixKnob.slider.getValue())));
 }
 
 void MixControl::endMixDrag()

@@ -12,7 +12,7 @@ namespace vantrel
 
 // One Mix knob, or a Dry and a Wet knob, switched by a button; the view is remembered on the tree
 // as "dryWetView". Dragging Mix moves "wetLevel" and sets "dryLevel" to 100 - mix in a gesture
-// of its own; any other change of Mix leaves Dry alone.
+// of its own; any other change of Mix (an Alt-click too) leaves Dry alone.
 class MixControl : public juce::Component
 {
 public:
@@ -40,7 +40,6 @@ private:
     bool mixOnly = true;
     std::unique_ptr<SliderAttachment> dryAttachment, wetAttachment, mixAttachment;
 
-    void startMixDrag();
     void followMix();
     void endMixDrag();
 
