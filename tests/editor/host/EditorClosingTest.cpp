@@ -23,6 +23,10 @@ struct HeldKnob
 {
     const char* parameter;
     juce::Point<int> dial;  // inside the control's cell at 940 x 600
+    // Clicked before the press: the view switch under the Mix knob, a panel's "..."
+    std::vector<juce::Point<int>> firstClicks = {};
+    // Normalised values the host sets first: a curve band switched on, a knob away from its end.
+    std::vector<std::pair<const char*, float>> hostSets = {};
 };
 
 class KnobHeldWhenClosing : public EditorClosingTest, public testing::WithParamInterface<HeldKnob>
@@ -34,10 +38,15 @@ TEST_P (KnobHeldWhenClosing, endsItsGestureWhenTheWindowCloses)
     auto* parameter = vantrel::host::findParameter (*plugin, GetParam().parameter);
     ASSERT_NE (parameter, nullptr);
     const int index = parameter->getParameterIndex();
+    for (const auto& [id, value] : GetParam().hostSets)
+        vantrel::host::findParameter (*plugin, id)->setValue (value);
     const float before = parameter->getValue();
     GestureRecorder recorder (*plugin);
     auto window = openEditor (*plugin);
     ASSERT_NE (window, nullptr);
+    for (const auto point : GetParam().firstClicks)
+        ASSERT_TRUE (window->click (point));
+    pump (100);
 
     const auto dial = GetParam().dial;
     ASSERT_TRUE (window->press (dial));
@@ -51,6 +60,10 @@ TEST_P (KnobHeldWhenClosing, endsItsGestureWhenTheWindowCloses)
     window.reset();
     pump (100);
     EXPECT_EQ (recorder.count (GestureEvent::end, index), 1);
+    // Nothing else the press opened stays open either.
+    for (auto* p : plugin->getParameters())
+        EXPECT_EQ (recorder.count (GestureEvent::begin, p->getParameterIndex()), recorder.count (GestureEvent::end, p->getParameterIndex()))
+            << p->getName (40);
 
     // The hand lets go later, over whatever is there by then.
     vantrel::host::pointNativeWindow (nullptr, dial, vantrel::host::LeftButton::release);
@@ -60,7 +73,18 @@ TEST_P (KnobHeldWhenClosing, endsItsGestureWhenTheWindowCloses)
 INSTANTIATE_TEST_SUITE_P (Controls, KnobHeldWhenClosing,
                           testing::Values (HeldKnob { "brightness", { 100, 365 } }, HeldKnob { "space", { 469, 350 } },
                                            HeldKnob { "outputGain", { 676, 517 } }, HeldKnob { "ducking", { 223, 517 } },
-                                           HeldKnob { "wetLevel", { 414, 517 } }));
+                                           HeldKnob { "wetLevel", { 414, 517 } },
+                                           // The Dry/Wet view, switched on by the button under Mix.
+                                           HeldKnob { "dryLevel", { 369, 517 }, { { 414, 572 } }, { { "dryLevel", 0.5f } } },
+                                           HeldKnob { "wetLevel", { 459, 517 }, { { 414, 572 } } },
+                                           // The duck "..." box opens above its button, the freeze one beside it.
+                                           HeldKnob { "duckThreshold", { 196, 462 }, { { 302, 572 } } },
+                                           HeldKnob { "duckAttack", { 301, 462 }, { { 302, 572 } } },
+                                           HeldKnob { "duckRelease", { 408, 462 }, { { 302, 572 } } },
+                                           HeldKnob { "freezeFadeIn", { 750, 520 }, { { 906, 572 } } },
+                                           HeldKnob { "freezeFadeOut", { 859, 520 }, { { 906, 572 } } },
+                                           // A band of the curve editor: band 5 sits at 266.7 Hz, 0 dB.
+                                           HeldKnob { "eq5Gain", { 382, 160 }, {}, { { "eq5On", 1.0f } } }));
 
 TEST_F (EditorClosingTest, closingWithTheMainMenuOpenThenDestroyingTheInstanceIsQuiet)
 {
