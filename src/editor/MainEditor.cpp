@@ -95,17 +95,24 @@ void MainEditor::attach (const juce::ParameterID& id, Knob& knob, const juce::St
 
 void MainEditor::setKnobTexts()
 {
-    // Space shows the decay time it makes at the current Decay Rate, read once from the tree.
+    // Space shows the decay time it makes at the current Decay Rate. It reads the Decay Rate knob's
+    // value, not the tree's raw value: a host's change reaches the knob before the raw value moves.
     const std::atomic<float>* decayRate = apvts.getRawParameterValue (ParamIDs::decayRate.getParamID());
+    const auto shownRate = decayRate != nullptr ? std::make_shared<std::atomic<float>> (decayRate->load()) : nullptr;
     auto& space = spaceKnob.knob.slider;
-    space.textFromValueFunction = [decayRate] (double value) { return spaceValueToText (value, decayRate); };
-    space.valueFromTextFunction = [decayRate] (const juce::String& text) { return spaceTextToValue (text, decayRate); };
+    space.textFromValueFunction = [shownRate] (double value) { return spaceValueToText (value, shownRate.get()); };
+    space.valueFromTextFunction = [shownRate] (const juce::String& text) { return spaceTextToValue (text, shownRate.get()); };
     space.updateText();
 
     auto& rate = decayRateKnob.slider;
     rate.textFromValueFunction = [] (double value) { return decayRateValueToText (value); };
     rate.updateText();
-    rate.onValueChange = [this] { spaceKnob.knob.slider.updateText(); };
+    rate.onValueChange = [this, shownRate]
+    {
+        if (shownRate != nullptr)
+            shownRate->store (static_cast<float> (decayRateKnob.slider.getValue()));
+        spaceKnob.knob.slider.updateText();
+    };
 }
 
 MainEditor::~MainEditor()

@@ -271,3 +271,18 @@ TEST_F (KnobsOfTheEditor, everyBoxAndButtonWritesOnlyItsOwnParameterAndShowsIt)
         EXPECT_TRUE (button.getToggleState()) << b.name;
     }
 }
+
+// Space reads as the decay time it makes at the current Decay Rate (1.7 s at 35 % and 100 %, twice
+// that at 200 %, about half at 50 %): its box changes the moment Decay Rate does, typed or from the
+// host, while Space itself stays where it was.
+TEST_F (KnobsOfTheEditor, theSpaceBoxFollowsDecayRateAtOnce)
+{
+    open();
+    auto& space = knobNamed ("Space");
+    ASSERT_EQ (shownText (space), "1.7 s");
+    editortest::typeIntoValueBox (knobNamed ("Decay Rate").slider, "200");
+    EXPECT_EQ (shownText (space), "3.4 s");
+    setValue ("decayRate", 50.0f);
+    EXPECT_EQ (shownText (space), "0.8 s");
+    EXPECT_NEAR (value ("space"), 35.0f, 1.0e-4f);
+}
