@@ -1,0 +1,96 @@
+// The header's buttons of the built .vst3's editor clicked in our host, checked by what the host
+// reads back from the parameters and by what the window shows.
+#include "support/HostedEditorFixture.h"
+#include "support/TempHome.h"
+
+namespace
+{
+class EditorHeaderTest : public HostedEditorTest
+{
+protected:
+    TempHome home;
+    std::unique_ptr<vantrel::host::EditorWindow> window;
+
+    // Centres of the header's buttons at 940 x 600.
+    static constexpr juce::Point<int> a { 422, 22 }, b { 450, 22 }, previous { 483, 22 }, next { 655, 22 }, save { 698, 22 },
+                                      bypass { 765, 22 };
+
+    void SetUp() override
+    {
+        HostedEditorTest::SetUp();
+        window = openEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        HostedEditorTest::TearDown();
+    }
+
+    std::vector<float> everything()
+    {
+        std::vector<float> values;
+        for (auto* p : plugin->getParameters())
+            values.push_back (p->getValue());
+        return values;
+    }
+};
+
+TEST_F (EditorHeaderTest, theSlotButtonsCompareTwoSounds)
+{
+    auto& space = parameter ("space");
+    set ("space", "20");
+    ASSERT_TRUE (window->click (b));  // the first switch keeps the sound
+    EXPECT_NEAR (space.getValue(), 0.2f, 1.0e-4f);
+    set ("space", "80");
+    ASSERT_TRUE (window->click (a));
+    EXPECT_NEAR (space.getValue(), 0.2f, 1.0e-4f);
+    ASSERT_TRUE (window->click (b));
+    EXPECT_NEAR (space.getValue(), 0.8f, 1.0e-4f);
+    ASSERT_TRUE (window->click (b));  // again: nothing moves
+    EXPECT_NEAR (space.getValue(), 0.8f, 1.0e-4f);
+}
+
+TEST_F (EditorHeaderTest, theArrowButtonsLoadTheNeighbouringPresets)
+{
+    const auto opened = everything();
+    ASSERT_TRUE (window->click (previous));  // the last factory entry
+    const auto last = everything();
+    EXPECT_NE (last, opened);
+    ASSERT_TRUE (window->click (next));  // wraps to the first
+    const auto first = everything();
+    EXPECT_NE (first, last);
+    ASSERT_TRUE (window->click (previous));
+    EXPECT_EQ (everything(), last);
+}
+
+TEST_F (EditorHeaderTest, bypassFlipsOnlyTheBypassParameter)
+{
+    auto& bypassed = parameter ("bypass");
+    for (const float expected : { 1.0f, 0.0f })
+    {
+        auto before = everything();
+        ASSERT_TRUE (window->click (bypass));
+        EXPECT_EQ (bypassed.getValue(), expected);
+        before[static_cast<size_t> (bypassed.getParameterIndex())] = expected;
+        EXPECT_EQ (everything(), before);
+    }
+}
+
+// SAVE opens the form over the window and moves no parameter.
+TEST_F (EditorHeaderTest, saveOpensTheFormOverTheWindow)
+{
+    const juce::Rectangle<int> strip { 300, 273, 500, 22 };
+    const auto closed = window->capture().getClippedImage (strip).createCopy();
+    const auto before = everything();
+    ASSERT_TRUE (window->click (save));
+    const auto open = window->capture().getClippedImage (strip).createCopy();
+    EXPECT_EQ (everything(), before);
+    bool differs = false;
+    for (int y = 0; y < strip.getHeight() && ! differs; ++y)
+        for (int x = 0; x < strip.getWidth() && ! differs; ++x)
+            differs = open.getPixelAt (x, y) != closed.getPixelAt (x, y);
+    EXPECT_TRUE (differs);
+}
+} // namespace
