@@ -86,6 +86,19 @@ TEST_F (EditorKeysTest, arrowsStepThePresetsOnlyWithoutAModifier)
     }
 }
 
+// The browser, opened from the preset name, leaves the arrows to the editor behind it.
+TEST_F (EditorKeysTest, arrowsStillStepWhileTheBrowserIsOpen)
+{
+    const auto closed = strip();
+    ASSERT_TRUE (window->click ({ 569, 22 }));
+    ASSERT_FALSE (same (strip(), closed));
+    const auto before = everything();
+    ASSERT_TRUE (window->key ("Left"));
+    pump (100);
+    EXPECT_NE (everything(), before);
+    EXPECT_FALSE (same (strip(), closed));
+}
+
 // A and B switch slots and F freezes, in either case: Shift changes nothing about them.
 TEST_F (EditorKeysTest, lettersSwitchTheSlotsAndFreezeWithOrWithoutShift)
 {
