@@ -27,6 +27,8 @@ struct HeldKnob
     std::vector<juce::Point<int>> firstClicks = {};
     // Normalised values the host sets first: a curve band switched on, a knob away from its end.
     std::vector<std::pair<const char*, float>> hostSets = {};
+
+    friend void PrintTo (const HeldKnob& k, std::ostream* os) { *os << k.parameter << " at " << k.dial.x << "," << k.dial.y; }
 };
 
 class KnobHeldWhenClosing : public EditorClosingTest, public testing::WithParamInterface<HeldKnob>
