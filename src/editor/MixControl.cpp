@@ -39,8 +39,8 @@ MixControl::~MixControl()
 }
 
 // The slider reports drag start and end around typing, double-clicks, Alt-clicks and wheel steps
-// too, and an Alt-click reports no end at all; so Dry's gesture opens with the first value a mouse
-// drag moves, and only the release closes it.
+// too, and an Alt-click reports its end before the release and none after it; so Dry's gesture
+// opens with the first value a mouse drag moves, and only the release closes it.
 void MixControl::followMix()
 {
     if (dryParameter == nullptr || ! mixKnob.slider.isFollowingMouseDrag())
