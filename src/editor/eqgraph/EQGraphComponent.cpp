@@ -4,6 +4,7 @@
 #include "GraphItems.h"
 #include "ResponseCurves.h"
 #include "theme/Theme.h"
+#include "editor/OnScreen.h"
 #include "engine/BiquadDesign.h"
 #include "plugin/ParamIDs.h"
 
@@ -45,6 +46,15 @@ int readClampedInt (const juce::var& value, int fallback, int lo, int hi)
     if (! std::isfinite (d))
         return fallback;
     return static_cast<int> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
+}
+
+// Empties a feed without analysing it.
+void discardWaiting (SpectrumFifo& fifo) noexcept
+{
+    std::array<float, 1024> scratch;
+    while (fifo.pop (scratch.data(), static_cast<int> (scratch.size())) > 0)
+    {
+    }
 }
 
 using graphitems::isDecayBand;
@@ -480,6 +490,17 @@ bool EQGraphComponent::needsRedraw() const noexcept
 
 void EQGraphComponent::timerCallback()
 {
+    // A host may hide or minimise the window, or the instance list may cover the graph, without
+    // the graph being told: it asks before any work. A tick called while the timer is stopped
+    // (an image being painted off screen) is a frame by request.
+    if (isTimerRunning() && ! isOnScreen (*this))
+    {
+        pauseDrawing();
+        return;
+    }
+    if (drawingPaused)
+        resumeDrawing();
+
     // A frame that moved no level (steady silence) would paint the same picture again.
     const auto take = [] (SpectrumAnalyzer& analyzer, SpectrumFifo& fifo) {
         const double rate = analyzer.getSampleRate();
@@ -495,7 +516,10 @@ void EQGraphComponent::timerCallback()
 
     lastTickArea = frameRepaintArea();
     if (! lastTickArea.isEmpty())
+    {
+        ++tickRepaintCount;
         repaint (lastTickArea);
+    }
 }
 
 juce::Rectangle<int> EQGraphComponent::frameRepaintArea()
@@ -507,15 +531,53 @@ juce::Rectangle<int> EQGraphComponent::frameRepaintArea()
     const bool onlySpectra = ! eqDirty && ! decayDirty && draggedId < 0 && ! lassoActive && handlesSettled()
                           && decaySecondsShown == currentDecaySeconds();
     if (onlySpectra)
-        return getPlotArea().expanded (2.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+        return spectrumArea();
     decaySecondsShown = currentDecaySeconds();
     return getLocalBounds();
+}
+
+void EQGraphComponent::pauseDrawing()
+{
+    lastTickArea = {};
+    // Emptied unread, so that what played while nobody looked is not drawn as a burst later.
+    discardWaiting (outputFifo);
+    if (analyzerPreOverlay)
+        discardWaiting (inputFifo);
+    if (! drawingPaused)
+    {
+        drawingPaused = true;
+        abandonPointerGesture();
+    }
+}
+
+void EQGraphComponent::resumeDrawing()
+{
+    drawingPaused = false;
+    discardWaiting (outputFifo);
+    if (analyzerPreOverlay)
+        discardWaiting (inputFifo);
+    outputAnalyzer.reset();
+    inputAnalyzer.reset();
+    outputSpectrumDirty = inputSpectrumDirty = true;
+    layoutHandles();
+    repaint();
+}
+
+void EQGraphComponent::abandonPointerGesture()
+{
+    endDrag();
+    lassoActive = false;
+    lassoRect = {};
+    bubbleDragPart = 0;
+    bubbleDragId = noItem;
 }
 
 void EQGraphComponent::updateTimerForVisibility()
 {
     if (isShowing() && ! isTimerRunning())
     {
+        // The feeds filled up while the timer stood still: the first tick starts afresh.
+        drawingPaused = true;
         layoutHandles();
         startTimer (16);
         repaint();
@@ -527,13 +589,7 @@ void EQGraphComponent::updateTimerForVisibility()
 
     // Hidden or taken out of the window mid-press: no mouse-up will come.
     if (! isShowing())
-    {
-        endDrag();
-        lassoActive = false;
-        lassoRect = {};
-        bubbleDragPart = 0;
-        bubbleDragId = noItem;
-    }
+        abandonPointerGesture();
 }
 
 void EQGraphComponent::visibilityChanged()
@@ -552,9 +608,16 @@ void EQGraphComponent::resized()
     eqDirty = decayDirty = outputSpectrumDirty = inputSpectrumDirty = true;
     for (auto* layer : getChildren())
         layer->setBounds (getLocalBounds());
+    // Opaque over the plot: a frame of new spectra repaints nothing behind it.
+    spectrumLayer.setBounds (spectrumArea());
 }
 
 void EQGraphComponent::paint (juce::Graphics& g)
+{
+    drawGrid (g, {});
+}
+
+void EQGraphComponent::drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea)
 {
     const auto& theme = currentTheme;
     const auto plot = getPlotArea();
@@ -568,8 +631,18 @@ void EQGraphComponent::paint (juce::Graphics& g)
         ig.setColour (theme.accent2.withAlpha (0.03f));
         ig.fillRect (juce::Rectangle<float> (plot.getX(), unityY, plot.getWidth(), plot.getBottom() - unityY));
     };
-    gridCache.draw (g, getLocalBounds(), [this] (float hz) { return freqToX (hz); }, [this] (float db) { return gainToY (db); },
-                    juce::roundToInt (unityY), rangeDb(), tints);
+    const auto toX = [this] (float hz) { return freqToX (hz); };
+    const auto toY = [this] (float db) { return gainToY (db); };
+    if (opaqueArea.isEmpty())
+        gridCache.draw (g, getLocalBounds(), toX, toY, juce::roundToInt (unityY), rangeDb(), tints);
+    else
+        gridCache.drawOpaqueArea (g, getLocalBounds(), opaqueArea, toX, toY, juce::roundToInt (unityY), rangeDb(), tints);
+}
+
+juce::Rectangle<int> EQGraphComponent::spectrumArea() const noexcept
+{
+    // Inside the panel's rounded corners, where the grid has no transparent pixel.
+    return getPlotArea().expanded (2.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds().reduced (7));
 }
 
 } // namespace vantrel

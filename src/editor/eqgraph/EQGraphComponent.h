@@ -163,6 +163,9 @@ public:
     // What the last timer tick repainted: nothing, the plot alone when only the spectra moved,
     // else the whole graph.
     juce::Rectangle<int> getLastTickRepaintArea() const noexcept { return lastTickArea; }
+    // How many ticks asked for a repaint, and how many times the spectra were painted.
+    int getTickRepaintCount() const noexcept { return tickRepaintCount; }
+    int getSpectrumPaintCount() const noexcept { return spectrumLayer.getPaintCount(); }
 
     //==============================================================================
     // Editing: every write is a complete gesture, in the order that hosts record.
@@ -281,6 +284,8 @@ private:
     bool inputSpectrumDirty = true;
     std::optional<float> decaySecondsShown;  // the decay time the axis labels were last repainted with
     juce::Rectangle<int> lastTickArea;
+    bool drawingPaused = false;
+    int tickRepaintCount = 0;
 
     std::vector<int> selection;
     std::unique_ptr<juce::AlertWindow> editDialog;
@@ -313,6 +318,14 @@ private:
     juce::Point<float>* displayPosOf (int id) noexcept;
     void updateTimerForVisibility();
     juce::Rectangle<int> frameRepaintArea();
+    // While no one can see the graph, ticks only empty the feeds; drawing resumes from fresh levels.
+    void pauseDrawing();
+    // The grid, or only an area of it inside the panel as an opaque copy.
+    void drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea);
+    // Where the spectra are drawn: the plot and the width of their lines around it.
+    juce::Rectangle<int> spectrumArea() const noexcept;
+    void resumeDrawing();
+    void abandonPointerGesture();
 
     // Band, cut and type helpers shared by editing and gestures.
     ParamSlot* frequencySlot (int id) noexcept;
