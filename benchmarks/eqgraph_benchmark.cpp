@@ -1,7 +1,9 @@
 // What one open editor's curve editor costs per 60 Hz frame: draining both analyzer FIFOs and
 // analysing, building the display paths, painting the whole graph (grid cached), at 912 x 209
-// and at twice that scale; and the share of one core those frames take. Reports figures only.
+// and at twice that scale; and the share of one core those frames take; and what asking whether
+// the graph is on screen costs a tick. Reports figures only.
 #include "theme/Theme.h"
+#include "editor/OnScreen.h"
 #include "editor/eqgraph/EQGraphComponent.h"
 #include "editor/eqgraph/ResponseCurves.h"
 #include "plugin/VantrelReverbProcessor.h"
@@ -214,6 +216,32 @@ void runAtScale (float scale)
     std::printf ("  share of one core at %d frames per second: %.2f %%\n\n", framesPerSecond,
                  frame.meanMicros * framesPerSecond / 1.0e6 * 100.0);
 }
+// The question every tick asks before drawing: is the graph on screen? On X11 it sends a query
+// and reads the answer to the previous one. Needs a display (xvfb-run -a).
+void measureOnScreenCheck()
+{
+    VantrelReverbProcessor processor;
+    EQGraphComponent graph (processor.apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(), [] { return 120.0; });
+    juce::Component window;
+    window.setBounds (0, 0, width, height);
+    window.addAndMakeVisible (graph);
+    graph.setBounds (window.getLocalBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    if (window.getPeer() == nullptr)
+    {
+        std::printf ("on-screen check: no display\n");
+        return;
+    }
+    bool onScreen = true;
+    const auto check = measure ([&] {
+        onScreen = isOnScreen (graph) && onScreen;
+        juce::Thread::sleep (1);  // the server's answer arrives between ticks, as it would
+    });
+    std::printf ("the on-screen check of one tick: %.1f us median, %.1f us mean (CPU time), %.2f allocations; on screen: %s\n",
+                 check.medianMicros, check.meanMicros, check.allocationsPerFrame, onScreen ? "yes" : "no");
+    window.removeFromDesktop();
+}
 } // namespace
 
 int main()
@@ -222,5 +250,6 @@ int main()
     selectTheme (0);
     runAtScale (1.0f);
     runAtScale (2.0f);
+    measureOnScreenCheck();
     return 0;
 }
