@@ -19,6 +19,10 @@
 #include <numeric>
 #include <vector>
 
+#if JUCE_LINUX
+#include <dlfcn.h>
+#endif
+
 // Counts every allocation in the process, so a step that allocates per frame shows up.
 namespace
 {
@@ -200,17 +204,27 @@ void runAtScale (float scale)
     const auto plotOnly = measure ([&] { paintArea (graph.getPlotArea().expanded (2.0f).getSmallestIntegerContainer()); });
     report ("paint the plot only, paths current", plotOnly);
 
-    // What a window does at 60 Hz: the tick, then a paint of the area the tick asked to repaint.
+    // What a window does at 60 Hz: the tick, then a paint of the parts the tick asked to repaint.
     int wholeRepaints = 0;
+    double repaintedShare = 0.0;
+    const auto plotArea = static_cast<double> (graph.getPlotArea().getWidth() * graph.getPlotArea().getHeight());
     const auto frame = measure ([&] {
         feed.push (processor.getInputSpectrum(), processor.getOutputSpectrum());
         graph.timerCallback();
-        const auto area = graph.getLastTickRepaintArea();
-        wholeRepaints += area == graph.getLocalBounds() ? 1 : 0;
-        paintArea (area);
+        const auto& region = graph.getLastTickRepaintRegion();
+        wholeRepaints += graph.getLastTickRepaintArea() == graph.getLocalBounds() ? 1 : 0;
+        if (region.isEmpty())
+            return;
+        for (const auto& r : region)
+            repaintedShare += r.getWidth() * r.getHeight() / plotArea / measuredFrames;
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.getInternalContext().clipToRectangleList (region);
+        graph.paintEntireComponent (g, false);
     });
     report ("one whole frame: tick, spectrum paths, paint", frame);
-    std::printf ("  frames that repainted the whole graph: %d\n", wholeRepaints);
+    std::printf ("  frames that repainted the whole graph: %d; repainted per frame: %.0f %% of the plot's area\n", wholeRepaints,
+                 repaintedShare * 100.0);
     std::printf ("  grid renders during the run: %d, curve renders: %d\n", graph.getGridCache().getRenderCount(),
                  graph.getCurveRenderCount());
     std::printf ("  share of one core at %d frames per second: %.2f %%\n\n", framesPerSecond,
@@ -220,6 +234,21 @@ void runAtScale (float scale)
 // and reads the answer to the previous one. Needs a display (xvfb-run -a).
 void measureOnScreenCheck()
 {
+#if JUCE_LINUX
+    // A bare virtual display has no window manager to define the atoms the framework's first
+    // window needs.
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
+    {
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto* open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto* intern = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+        if (void* display = open != nullptr && intern != nullptr ? open (nullptr) : nullptr)
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                      "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+                intern (display, name, 0);
+    }
+#endif
     VantrelReverbProcessor processor;
     EQGraphComponent graph (processor.apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(), [] { return 120.0; });
     juce::Component window;

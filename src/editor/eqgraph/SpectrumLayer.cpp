@@ -72,46 +72,19 @@ void SpectrumLayer::paint (juce::Graphics& g)
     gr.drawGrid (g, getBoundsInParent());
     const auto plot = gr.getPlotArea();
     const float op = static_cast<float> (gr.analyzerOpacity) * 0.01f;
-    const std::function<float (float)> xToFreq = [&gr] (float x) { return gr.xToFreq (x); };
-
-    if (gr.inputSpectrumDirty)
-    {
-        if (gr.analyzerPreOverlay)
-            gr.inputAnalyzer.buildPath (gr.inputAnalyzer.getSmoothedDb(), gr.inputSpectrumPath, plot, xToFreq, false);
-        else
-            gr.inputSpectrumPath.clear();
-        gr.inputSpectrumDirty = false;
-    }
-
-    if (gr.outputSpectrumDirty)
-    {
-        auto& analyzer = gr.outputAnalyzer;
-        if (gr.analyzerTrail)
-            analyzer.buildPath (analyzer.getTrailDb(), gr.trailPath, plot, xToFreq, true);
-        analyzer.buildPath (analyzer.getSmoothedDb(), gr.outputSpectrumPath, plot, xToFreq, false);
-        // Appended rather than copied: the fill keeps its storage from frame to frame.
-        gr.outputFillPath.clear();
-        gr.outputFillPath.addPath (gr.outputSpectrumPath);
-        gr.outputFillPath.lineTo (plot.getRight(), plot.getBottom());
-        gr.outputFillPath.lineTo (plot.getX(), plot.getBottom());
-        gr.outputFillPath.closeSubPath();
-        if (gr.analyzerPeakHold)
-            analyzer.buildPath (analyzer.getPeakDb(), gr.peakPath, plot, xToFreq, false);
-        gr.outputSpectrumDirty = false;
-        trailDirty = true;
-    }
+    gr.buildSpectrumPaths();
 
     const PremultipliedRamp trail { theme.accent2.withAlpha (0.22f * op), theme.accent2.withAlpha (0.03f * op) };
     const PremultipliedRamp fill { theme.accent.withAlpha (0.38f * op), theme.accent.withAlpha (0.05f * op) };
     if (gr.analyzerTrail && ! gr.trailPath.isEmpty() && ! gr.outputFillPath.isEmpty())
     {
         // The trail never lies below the output level, so the output fill lies inside the trail's area.
-        if (trailDirty)
+        if (trailBandGeneration != gr.outputSpectrumGeneration)
         {
             trailBand = gr.trailPath;
             trailBand.addPath (gr.outputFillPath);
             trailBand.setUsingNonZeroWinding (false);
-            trailDirty = false;
+            trailBandGeneration = gr.outputSpectrumGeneration;
         }
         fillVertically (g, trailBand, plot, trail.from, trail.to);
         g.setGradientFill (layeredGradient (trail, fill, plot));

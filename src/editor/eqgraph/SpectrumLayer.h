@@ -23,7 +23,7 @@ private:
     int paintCount = 0;
     // The trail's area outside the output fill (even-odd), rebuilt with the spectra.
     juce::Path trailBand;
-    bool trailDirty = true;
+    int trailBandGeneration = -1;
 
     JUCE_DECLARE_NON_COPYABLE (SpectrumLayer)
 };
