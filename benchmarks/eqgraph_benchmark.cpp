@@ -217,9 +217,13 @@ void runAtScale (float scale)
             return;
         for (const auto& r : region)
             repaintedShare += r.getWidth() * r.getHeight() / plotArea / measuredFrames;
+        // As a window's repaint gives it: the parts in physical pixels, then the scale.
+        juce::RectangleList<int> physical;
+        for (const auto& r : region)
+            physical.add ((r.toFloat() * scale).getSmallestIntegerContainer());
         juce::Graphics g (image);
+        g.getInternalContext().clipToRectangleList (physical);
         g.addTransform (juce::AffineTransform::scale (scale));
-        g.getInternalContext().clipToRectangleList (region);
         graph.paintEntireComponent (g, false);
     });
     report ("one whole frame: tick, spectrum paths, paint", frame);

@@ -493,10 +493,20 @@ void EQGraphComponent::timerCallback()
     // A host may hide or minimise the window, or the instance list may cover the graph, without
     // the graph being told: it asks before any work. A tick called while the timer is stopped
     // (an image being painted off screen) is a frame by request.
-    if (isTimerRunning() && ! isOnScreen (*this))
+    if (isTimerRunning())
     {
-        pauseDrawing();
-        return;
+        // Asking costs a message to the window system: every fourth tick while drawing, every
+        // other one while paused, so that drawing resumes within a few frames.
+        if (++ticksSinceAsked >= (drawingPaused ? 2 : 4))
+        {
+            ticksSinceAsked = 0;
+            seenOnScreen = isOnScreen (*this);
+        }
+        if (! seenOnScreen)
+        {
+            pauseDrawing();
+            return;
+        }
     }
     if (drawingPaused)
         resumeDrawing();
@@ -586,6 +596,8 @@ void EQGraphComponent::updateTimerForVisibility()
     {
         // The feeds filled up while the timer stood still: the first tick starts afresh.
         drawingPaused = true;
+        seenOnScreen = true;
+        ticksSinceAsked = 0;
         layoutHandles();
         startTimer (16);
         repaint();

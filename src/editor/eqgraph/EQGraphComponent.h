@@ -290,6 +290,8 @@ private:
     juce::Rectangle<int> lastTickArea;
     juce::RectangleList<int> lastTickRegion;
     bool drawingPaused = false;
+    bool seenOnScreen = true;  // the last answer of isOnScreen
+    int ticksSinceAsked = 0;
     int outputSpectrumGeneration = 0;  // counts rebuilds of the output spectrum's paths
     // Per strip of the plot, the heights the spectra's edges and lines span, now and in the last
     // frame; unknown after paths were rebuilt for a paint the region did not come from.

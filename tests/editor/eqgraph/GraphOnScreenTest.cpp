@@ -153,7 +153,7 @@ TEST (GraphOnScreen, drawsNothingWhileHiddenAndResumesAtOnceWhenShownAgain)
         ASSERT_GT (shown.paints - shownBefore.paints, 5) << "audio playing on screen draws frames";
 
         way.hide (true);
-        f.play (150);  // the next ticks learn it
+        f.play (300);  // the next ticks learn it
         EXPECT_FALSE (isOnScreen (*f.graph));
         const auto hiddenStart = f.counts();
         f.play (1000);
@@ -167,7 +167,7 @@ TEST (GraphOnScreen, drawsNothingWhileHiddenAndResumesAtOnceWhenShownAgain)
         EXPECT_LT (f.processor.getOutputSpectrum().pop (scratch.data(), SpectrumFifo::capacity), 2048);
 
         way.hide (false);
-        f.play (150);
+        f.play (300);
         EXPECT_TRUE (isOnScreen (*f.graph));
         const auto resumed = f.counts();
         EXPECT_GT (resumed.repaints, hiddenEnd.repaints);
