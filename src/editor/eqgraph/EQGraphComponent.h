@@ -162,8 +162,8 @@ public:
     const juce::Path& getDecayBandPath (int index) const { return decayBandPaths.at (static_cast<size_t> (index)); }
     bool isDecayLimited() const noexcept { return decayLimited; }
     bool needsRedraw() const noexcept;
-    // What the last timer tick repainted: nothing, the plot alone when only the spectra moved,
-    // else the whole graph.
+    // What the last timer tick repainted: nothing, the bounds of where the spectra moved when only
+    // they did, else the whole graph.
     juce::Rectangle<int> getLastTickRepaintArea() const noexcept { return lastTickArea; }
     // The parts of that area repainted: where the spectra moved, when only they did.
     const juce::RectangleList<int>& getLastTickRepaintRegion() const noexcept { return lastTickRegion; }
@@ -339,6 +339,8 @@ private:
     juce::Rectangle<int> frameRepaintArea();
     // While no one can see the graph, ticks only empty the feeds; drawing resumes from fresh levels.
     void pauseDrawing();
+    void resumeDrawing();
+    void abandonPointerGesture();
     // The grid, or only an area of it inside the panel as an opaque copy.
     void drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea);
     // Where the spectra are drawn: the plot and the width of their lines around it.
@@ -347,8 +349,6 @@ private:
     void buildSpectrumPaths();
     void measureSpectrumExtents (std::vector<Span>& extents) const;
     juce::RectangleList<int> spectrumRepaintRegion();
-    void resumeDrawing();
-    void abandonPointerGesture();
 
     // Band, cut and type helpers shared by editing and gestures.
     ParamSlot* frequencySlot (int id) noexcept;
