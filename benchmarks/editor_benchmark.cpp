@@ -1,6 +1,7 @@
 // The editor of the built .vst3 in our own host, as a DAW opens it (run under a display, e.g.
 // xvfb-run -a): how long opening takes, and how much of a core the host's message thread spends
-// with the editor open while audio plays, against the same run with the editor closed.
+// with the editor open while audio plays, and with its window hidden as a host hides it, against
+// the same run with the editor closed. VANTREL_VST3 names another bundle to measure.
 //   editor_benchmark [seconds per run, default 5]
 #include "EditorWindow.h"
 #include "PluginHost.h"
@@ -140,13 +141,23 @@ int main (int argc, char* argv[])
     // Idle cost while audio plays: the same run with the editor closed is the baseline.
     AudioPlayer player (*plugin, sampleRate, blockSize);
     const double closed = messageThreadShare (seconds);
-    double open = 0.0;
+    double open = 0.0, hidden = 0.0;
+    bool unmapped = false;
     {
         vantrel::host::EditorWindow window (*plugin);
         open = messageThreadShare (seconds);
+        // Hidden as a host hides a plug-in window without closing it: the editor is not told.
+        unmapped = window.setMapped (false) && ! window.isMapped();
+        hidden = messageThreadShare (seconds);
+        window.setMapped (true);
     }
     std::cout << "message thread, editor closed: " << 100.0 * closed << " % of a core\n"
               << "message thread, editor open:   " << 100.0 * open << " % of a core (" << seconds << " s of audio playing)\n"
               << "the open editor's share:       " << 100.0 * (open - closed) << " % of a core\n";
+    if (unmapped)
+        std::cout << "message thread, editor hidden: " << 100.0 * hidden << " % of a core\n"
+                  << "the hidden editor's share:     " << 100.0 * (hidden - closed) << " % of a core\n";
+    else
+        std::cout << "the window could not be hidden (no display?)\n";
     return 0;
 }

@@ -1,7 +1,9 @@
 // What one open editor's curve editor costs per 60 Hz frame: draining both analyzer FIFOs and
 // analysing, building the display paths, painting the whole graph (grid cached), at 912 x 209
-// and at twice that scale; and the share of one core those frames take. Reports figures only.
+// and at twice that scale; and the share of one core those frames take; and what asking whether
+// the graph is on screen costs a tick. Reports figures only.
 #include "theme/Theme.h"
+#include "editor/OnScreen.h"
 #include "editor/eqgraph/EQGraphComponent.h"
 #include "editor/eqgraph/ResponseCurves.h"
 #include "plugin/VantrelReverbProcessor.h"
@@ -16,6 +18,10 @@
 #include <new>
 #include <numeric>
 #include <vector>
+
+#if JUCE_LINUX
+#include <dlfcn.h>
+#endif
 
 // Counts every allocation in the process, so a step that allocates per frame shows up.
 namespace
@@ -198,21 +204,76 @@ void runAtScale (float scale)
     const auto plotOnly = measure ([&] { paintArea (graph.getPlotArea().expanded (2.0f).getSmallestIntegerContainer()); });
     report ("paint the plot only, paths current", plotOnly);
 
-    // What a window does at 60 Hz: the tick, then a paint of the area the tick asked to repaint.
+    // What a window does at 60 Hz: the tick, then a paint of the parts the tick asked to repaint.
     int wholeRepaints = 0;
+    double repaintedShare = 0.0;
+    const auto plotArea = static_cast<double> (graph.getPlotArea().getWidth() * graph.getPlotArea().getHeight());
     const auto frame = measure ([&] {
         feed.push (processor.getInputSpectrum(), processor.getOutputSpectrum());
         graph.timerCallback();
-        const auto area = graph.getLastTickRepaintArea();
-        wholeRepaints += area == graph.getLocalBounds() ? 1 : 0;
-        paintArea (area);
+        const auto& region = graph.getLastTickRepaintRegion();
+        wholeRepaints += graph.getLastTickRepaintArea() == graph.getLocalBounds() ? 1 : 0;
+        if (region.isEmpty())
+            return;
+        for (const auto& r : region)
+            repaintedShare += r.getWidth() * r.getHeight() / plotArea / measuredFrames;
+        // As a window's repaint gives it: the parts in physical pixels, then the scale.
+        juce::RectangleList<int> physical;
+        for (const auto& r : region)
+            physical.add ((r.toFloat() * scale).getSmallestIntegerContainer());
+        juce::Graphics g (image);
+        g.getInternalContext().clipToRectangleList (physical);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        graph.paintEntireComponent (g, false);
     });
     report ("one whole frame: tick, spectrum paths, paint", frame);
-    std::printf ("  frames that repainted the whole graph: %d\n", wholeRepaints);
+    std::printf ("  frames that repainted the whole graph: %d; repainted per frame: %.0f %% of the plot's area\n", wholeRepaints,
+                 repaintedShare * 100.0);
     std::printf ("  grid renders during the run: %d, curve renders: %d\n", graph.getGridCache().getRenderCount(),
                  graph.getCurveRenderCount());
     std::printf ("  share of one core at %d frames per second: %.2f %%\n\n", framesPerSecond,
                  frame.meanMicros * framesPerSecond / 1.0e6 * 100.0);
+}
+// The question every tick asks before drawing: is the graph on screen? On X11 it sends a query
+// and reads the answer to the previous one. Needs a display (xvfb-run -a).
+void measureOnScreenCheck()
+{
+#if JUCE_LINUX
+    // A bare virtual display has no window manager to define the atoms the framework's first
+    // window needs.
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
+    {
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        auto* open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto* intern = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+        if (void* display = open != nullptr && intern != nullptr ? open (nullptr) : nullptr)
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                      "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+                intern (display, name, 0);
+    }
+#endif
+    VantrelReverbProcessor processor;
+    EQGraphComponent graph (processor.apvts, processor.getInputSpectrum(), processor.getOutputSpectrum(), [] { return 120.0; });
+    juce::Component window;
+    window.setBounds (0, 0, width, height);
+    window.addAndMakeVisible (graph);
+    graph.setBounds (window.getLocalBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    if (window.getPeer() == nullptr)
+    {
+        std::printf ("on-screen check: no display\n");
+        return;
+    }
+    bool onScreen = true;
+    const auto check = measure ([&] {
+        onScreen = isOnScreen (graph) && onScreen;
+        juce::Thread::sleep (1);  // the server's answer arrives between ticks, as it would
+    });
+    std::printf ("the on-screen check of one tick: %.1f us median, %.1f us mean (CPU time), %.2f allocations; on screen: %s\n",
+                 check.medianMicros, check.meanMicros, check.allocationsPerFrame, onScreen ? "yes" : "no");
+    window.removeFromDesktop();
 }
 } // namespace
 
@@ -222,5 +283,6 @@ int main()
     selectTheme (0);
     runAtScale (1.0f);
     runAtScale (2.0f);
+    measureOnScreenCheck();
     return 0;
 }

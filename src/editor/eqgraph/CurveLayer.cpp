@@ -67,8 +67,12 @@ void CurveLayer::paint (juce::Graphics& g)
         renderImage();
     }
 
-    if (image.isValid() && ! g.getClipBounds().isEmpty())
+    if (image.isValid() && g.clipRegionIntersects (drawnTiles.getBounds()))
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.getInternalContext().clipToRectangleList (drawnTiles);
         g.drawImageTransformed (image, juce::AffineTransform::translation (imageOrigin.toFloat()).scaled (1.0f / key.scale));
+    }
 }
 
 bool CurveLayer::ImageKey::operator== (const ImageKey& other) const noexcept
@@ -87,6 +91,7 @@ void CurveLayer::renderImage()
     if (physical.isEmpty())
     {
         image = {};
+        drawnTiles.clear();
         return;
     }
 
@@ -98,9 +103,41 @@ void CurveLayer::renderImage()
 
     // Drawn on the physical pixel grid the image is blitted back onto, so a frame shows what
     // stroking the curves directly would.
-    juce::Graphics ig (image);
-    ig.addTransform (juce::AffineTransform::scale (scale).translated (-imageOrigin.toFloat()));
-    drawCurves (ig);
+    {
+        juce::Graphics ig (image);
+        ig.addTransform (juce::AffineTransform::scale (scale).translated (-imageOrigin.toFloat()));
+        drawCurves (ig);
+    }
+    findDrawnTiles();
+}
+
+void CurveLayer::findDrawnTiles()
+{
+    // Tiles in the layer's coordinates, so that they clip the same at every scale.
+    constexpr int tile = 16;
+    drawnTiles.clear();
+    const float scale = imageKey.scale;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto imageArea = juce::Rectangle<int> (imageOrigin.x, imageOrigin.y, image.getWidth(), image.getHeight());
+    const auto logical = (imageArea.toFloat() / scale).getSmallestIntegerContainer();
+    for (int ty = logical.getY(); ty < logical.getBottom(); ty += tile)
+        for (int tx = logical.getX(); tx < logical.getRight(); tx += tile)
+        {
+            const juce::Rectangle<int> cell (tx, ty, tile, tile);
+            // A pixel just beyond the tile counts too: a blit that resamples spreads it into the tile.
+            const auto physical = (cell.expanded (1).toFloat() * scale).getSmallestIntegerContainer().getIntersection (imageArea)
+                                - imageOrigin;
+            bool drawn = false;
+            for (int y = physical.getY(); ! drawn && y < physical.getBottom(); ++y)
+            {
+                const auto* row = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + physical.getX();
+                for (int x = 0; ! drawn && x < physical.getWidth(); ++x)
+                    drawn = row[x].getAlpha() != 0;
+            }
+            if (drawn)
+                drawnTiles.addWithoutMerging (cell);
+        }
+    drawnTiles.consolidate();
 }
 
 juce::Rectangle<float> CurveLayer::drawnBounds() const

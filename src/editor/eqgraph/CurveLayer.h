@@ -38,6 +38,9 @@ private:
     EQGraphComponent& graph;
     juce::Image image;
     juce::Point<int> imageOrigin;  // in physical pixels
+    // The parts of the layer where the image has a pixel that is not transparent: blending the
+    // rest, most of the plot, would change nothing.
+    juce::RectangleList<int> drawnTiles;
     ImageKey imageKey;
     int renderCount = 0;
     juce::Path highlightScratch;  // reused, so a highlight allocates nothing once grown
@@ -48,6 +51,7 @@ private:
     juce::Path decayLimitedOutline, eqSumOutline;
 
     void renderImage();
+    void findDrawnTiles();
     juce::Rectangle<float> drawnBounds() const;
     void drawCurves (juce::Graphics& g);
     void rebuildDecayOutlines();

@@ -4,6 +4,7 @@
 #include "GraphItems.h"
 #include "ResponseCurves.h"
 #include "theme/Theme.h"
+#include "editor/OnScreen.h"
 #include "engine/BiquadDesign.h"
 #include "plugin/ParamIDs.h"
 
@@ -45,6 +46,15 @@ int readClampedInt (const juce::var& value, int fallback, int lo, int hi)
     if (! std::isfinite (d))
         return fallback;
     return static_cast<int> (juce::jlimit (static_cast<double> (lo), static_cast<double> (hi), d));
+}
+
+// Empties a feed without analysing it.
+void discardWaiting (SpectrumFifo& fifo) noexcept
+{
+    std::array<float, 1024> scratch;
+    while (fifo.pop (scratch.data(), static_cast<int> (scratch.size())) > 0)
+    {
+    }
 }
 
 using graphitems::isDecayBand;
@@ -480,6 +490,27 @@ bool EQGraphComponent::needsRedraw() const noexcept
 
 void EQGraphComponent::timerCallback()
 {
+    // A host may hide or minimise the window, or the instance list may cover the graph, without
+    // the graph being told: it asks before any work. A tick called while the timer is stopped
+    // (an image being painted off screen) is a frame by request.
+    if (isTimerRunning())
+    {
+        // Asking costs a message to the window system: every fourth tick while drawing, every
+        // other one while paused, so that drawing resumes within a few frames.
+        if (++ticksSinceAsked >= (drawingPaused ? 2 : 4))
+        {
+            ticksSinceAsked = 0;
+            seenOnScreen = isOnScreen (*this);
+        }
+        if (! seenOnScreen)
+        {
+            pauseDrawing();
+            return;
+        }
+    }
+    if (drawingPaused)
+        resumeDrawing();
+
     // A frame that moved no level (steady silence) would paint the same picture again.
     const auto take = [] (SpectrumAnalyzer& analyzer, SpectrumFifo& fifo) {
         const double rate = analyzer.getSampleRate();
@@ -493,9 +524,16 @@ void EQGraphComponent::timerCallback()
     if (analyzerPreOverlay && take (inputAnalyzer, inputFifo))
         inputSpectrumDirty = true;
 
+    lastTickRegion.clear();
     lastTickArea = frameRepaintArea();
+    if (lastTickRegion.isEmpty())
+        lastTickRegion = lastTickArea;
     if (! lastTickArea.isEmpty())
-        repaint (lastTickArea);
+    {
+        ++tickRepaintCount;
+        for (const auto& r : lastTickRegion)
+            repaint (r);
+    }
 }
 
 juce::Rectangle<int> EQGraphComponent::frameRepaintArea()
@@ -507,15 +545,59 @@ juce::Rectangle<int> EQGraphComponent::frameRepaintArea()
     const bool onlySpectra = ! eqDirty && ! decayDirty && draggedId < 0 && ! lassoActive && handlesSettled()
                           && decaySecondsShown == currentDecaySeconds();
     if (onlySpectra)
-        return getPlotArea().expanded (2.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+    {
+        lastTickRegion = spectrumRepaintRegion();
+        return lastTickRegion.getBounds();
+    }
     decaySecondsShown = currentDecaySeconds();
     return getLocalBounds();
+}
+
+void EQGraphComponent::pauseDrawing()
+{
+    lastTickArea = {};
+    lastTickRegion.clear();
+    // Emptied unread, so that what played while nobody looked is not drawn as a burst later.
+    discardWaiting (outputFifo);
+    if (analyzerPreOverlay)
+        discardWaiting (inputFifo);
+    if (! drawingPaused)
+    {
+        drawingPaused = true;
+        abandonPointerGesture();
+    }
+}
+
+void EQGraphComponent::resumeDrawing()
+{
+    drawingPaused = false;
+    discardWaiting (outputFifo);
+    if (analyzerPreOverlay)
+        discardWaiting (inputFifo);
+    outputAnalyzer.reset();
+    inputAnalyzer.reset();
+    outputSpectrumDirty = inputSpectrumDirty = true;
+    layoutHandles();
+    repaint();
+}
+
+void EQGraphComponent::abandonPointerGesture()
+{
+    endDrag();
+    lassoActive = false;
+    lassoRect = {};
+    bubbleDragPart = 0;
+    bubbleDragId = noItem;
 }
 
 void EQGraphComponent::updateTimerForVisibility()
 {
     if (isShowing() && ! isTimerRunning())
     {
+        // The feeds filled up while the timer stood still: the first tick starts afresh.
+        drawingPaused = true;
+        seenOnScreen = true;
+        ticksSinceAsked = 0;
         layoutHandles();
         startTimer (16);
         repaint();
@@ -527,13 +609,7 @@ void EQGraphComponent::updateTimerForVisibility()
 
     // Hidden or taken out of the window mid-press: no mouse-up will come.
     if (! isShowing())
-    {
-        endDrag();
-        lassoActive = false;
-        lassoRect = {};
-        bubbleDragPart = 0;
-        bubbleDragId = noItem;
-    }
+        abandonPointerGesture();
 }
 
 void EQGraphComponent::visibilityChanged()
@@ -552,9 +628,16 @@ void EQGraphComponent::resized()
     eqDirty = decayDirty = outputSpectrumDirty = inputSpectrumDirty = true;
     for (auto* layer : getChildren())
         layer->setBounds (getLocalBounds());
+    // Opaque over the plot: a frame of new spectra repaints nothing behind it.
+    spectrumLayer.setBounds (spectrumArea());
 }
 
 void EQGraphComponent::paint (juce::Graphics& g)
+{
+    drawGrid (g, {});
+}
+
+void EQGraphComponent::drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea)
 {
     const auto& theme = currentTheme;
     const auto plot = getPlotArea();
@@ -568,8 +651,152 @@ void EQGraphComponent::paint (juce::Graphics& g)
         ig.setColour (theme.accent2.withAlpha (0.03f));
         ig.fillRect (juce::Rectangle<float> (plot.getX(), unityY, plot.getWidth(), plot.getBottom() - unityY));
     };
-    gridCache.draw (g, getLocalBounds(), [this] (float hz) { return freqToX (hz); }, [this] (float db) { return gainToY (db); },
-                    juce::roundToInt (unityY), rangeDb(), tints);
+    const auto toX = [this] (float hz) { return freqToX (hz); };
+    const auto toY = [this] (float db) { return gainToY (db); };
+    if (opaqueArea.isEmpty())
+        gridCache.draw (g, getLocalBounds(), toX, toY, juce::roundToInt (unityY), rangeDb(), tints);
+    else
+        gridCache.drawOpaqueArea (g, getLocalBounds(), opaqueArea, toX, toY, juce::roundToInt (unityY), rangeDb(), tints);
+}
+
+void EQGraphComponent::buildSpectrumPaths()
+{
+    const auto plot = getPlotArea();
+    const std::function<float (float)> toFreq = [this] (float x) { return xToFreq (x); };
+
+    if (inputSpectrumDirty)
+    {
+        if (analyzerPreOverlay)
+            inputAnalyzer.buildPath (inputAnalyzer.getSmoothedDb(), inputSpectrumPath, plot, toFreq, false);
+        else
+            inputSpectrumPath.clear();
+        inputSpectrumDirty = false;
+        spectrumExtentsKnown = false;
+    }
+
+    if (outputSpectrumDirty)
+    {
+        if (analyzerTrail)
+            outputAnalyzer.buildPath (outputAnalyzer.getTrailDb(), trailPath, plot, toFreq, true);
+        outputAnalyzer.buildPath (outputAnalyzer.getSmoothedDb(), outputSpectrumPath, plot, toFreq, false);
+        // Appended rather than copied: the fill keeps its storage from frame to frame.
+        outputFillPath.clear();
+        outputFillPath.addPath (outputSpectrumPath);
+        outputFillPath.lineTo (plot.getRight(), plot.getBottom());
+        outputFillPath.lineTo (plot.getX(), plot.getBottom());
+        outputFillPath.closeSubPath();
+        if (analyzerPeakHold)
+            outputAnalyzer.buildPath (outputAnalyzer.getPeakDb(), peakPath, plot, toFreq, false);
+        outputSpectrumDirty = false;
+        ++outputSpectrumGeneration;
+        spectrumExtentsKnown = false;
+    }
+}
+
+void EQGraphComponent::measureSpectrumExtents (std::vector<Span>& extents) const
+{
+    const auto plot = getPlotArea();
+    extents.assign (static_cast<size_t> (std::ceil (plot.getWidth() / spectrumStripWidth)) + 1, Span {});
+    // A filled area's closing edge along the plot's bottom stays put in every frame; a line lying
+    // there is still drawn.
+    bool filledArea = false;
+    const auto addSegment = [&] (juce::Point<float> a, juce::Point<float> b) {
+        if (filledArea && a.y >= plot.getBottom() && b.y >= plot.getBottom())
+            return;
+        const auto stripOf = [&] (float x) {
+            return static_cast<size_t> (juce::jlimit (0, static_cast<int> (extents.size()) - 1,
+                                                      static_cast<int> ((x - plot.getX()) / spectrumStripWidth)));
+        };
+        for (auto k = stripOf (std::min (a.x, b.x)); k <= stripOf (std::max (a.x, b.x)); ++k)
+            extents[k].add (a.y, b.y);
+    };
+    const auto addPath = [&] (const juce::Path& path) {
+        juce::Point<float> last, subPathStart;
+        for (juce::Path::Iterator it (path); it.next();)
+        {
+            const juce::Point<float> p (it.x1, it.y1);
+            if (it.elementType == juce::Path::Iterator::startNewSubPath)
+                subPathStart = p;
+            else if (it.elementType == juce::Path::Iterator::lineTo)
+                addSegment (last, p);
+            else if (it.elementType == juce::Path::Iterator::closePath)
+            {
+                addSegment (last, subPathStart);
+                last = subPathStart;
+                continue;
+            }
+            last = p;
+        }
+    };
+    filledArea = true;
+    if (analyzerTrail)
+        addPath (trailPath);
+    addPath (outputFillPath);
+    filledArea = false;
+    addPath (outputSpectrumPath);
+    if (analyzerPeakHold)
+        addPath (peakPath);
+    if (analyzerPreOverlay)
+        addPath (inputSpectrumPath);
+}
+
+juce::RectangleList<int> EQGraphComponent::spectrumRepaintRegion()
+{
+    const bool known = spectrumExtentsKnown;
+    buildSpectrumPaths();
+    std::swap (spectrumExtents, previousSpectrumExtents);
+    measureSpectrumExtents (spectrumExtents);
+    spectrumExtentsKnown = true;
+
+    const auto area = spectrumArea();
+    if (! known || previousSpectrumExtents.size() != spectrumExtents.size())
+        return juce::RectangleList<int> (area);
+
+    // A pixel below both the old and the new edge of a fill has the same colour in both frames:
+    // only the bands the edges and lines moved through change.
+    // Every part of a clip costs each fill of the frame, so neighbouring strips are joined while
+    // that adds less than about a strip of the plot's height.
+    constexpr float lineMargin = 3.0f;  // half the widest line, its joints and its smoothing
+    const auto plot = getPlotArea();
+    const int joinSlack = juce::roundToInt (spectrumStripWidth * plot.getHeight());
+    juce::RectangleList<int> region;
+    juce::Rectangle<int> pending;
+    const auto areaOf = [] (juce::Rectangle<int> r) { return r.getWidth() * r.getHeight(); };
+    const auto last = spectrumExtents.size() - 1;
+    for (size_t k = 0; k <= last; ++k)
+    {
+        auto ys = spectrumExtents[k];
+        const auto& before = previousSpectrumExtents[k];
+        if (before.holds())
+            ys.add (before.top, before.bottom);
+        if (! ys.holds())
+            continue;
+        // Strips meet edge to edge: a line crossing into the next one counts there too.
+        const float left = k == 0 ? area.getX() : plot.getX() + static_cast<float> (k) * spectrumStripWidth;
+        const float right = k == last ? area.getRight() : plot.getX() + static_cast<float> (k + 1) * spectrumStripWidth;
+        const auto strip = juce::Rectangle<float>::leftTopRightBottom (std::floor (left), ys.top - lineMargin, std::floor (right),
+                                                                      ys.bottom + lineMargin)
+                               .getSmallestIntegerContainer()
+                               .getIntersection (area);
+        if (strip.isEmpty())
+            continue;
+        const auto joined = pending.getUnion (strip);
+        if (! pending.isEmpty() && pending.getRight() == strip.getX() && areaOf (joined) - areaOf (pending) - areaOf (strip) < joinSlack)
+            pending = joined;
+        else
+        {
+            region.add (pending);
+            pending = strip;
+        }
+    }
+    region.add (pending);
+    return region;
+}
+
+juce::Rectangle<int> EQGraphComponent::spectrumArea() const noexcept
+{
+    // Inside the panel's rounded corners, where the grid has no transparent pixel.
+    return getPlotArea().expanded (2.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds().reduced (7));
 }
 
 } // namespace vantrel

@@ -15,7 +15,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,9 +162,14 @@ public:
     const juce::Path& getDecayBandPath (int index) const { return decayBandPaths.at (static_cast<size_t> (index)); }
     bool isDecayLimited() const noexcept { return decayLimited; }
     bool needsRedraw() const noexcept;
-    // What the last timer tick repainted: nothing, the plot alone when only the spectra moved,
-    // else the whole graph.
+    // What the last timer tick repainted: nothing, the bounds of where the spectra moved when only
+    // they did, else the whole graph.
     juce::Rectangle<int> getLastTickRepaintArea() const noexcept { return lastTickArea; }
+    // The parts of that area repainted: where the spectra moved, when only they did.
+    const juce::RectangleList<int>& getLastTickRepaintRegion() const noexcept { return lastTickRegion; }
+    // How many ticks asked for a repaint, and how many times the spectra were painted.
+    int getTickRepaintCount() const noexcept { return tickRepaintCount; }
+    int getSpectrumPaintCount() const noexcept { return spectrumLayer.getPaintCount(); }
 
     //==============================================================================
     // Editing: every write is a complete gesture, in the order that hosts record.
@@ -281,6 +288,23 @@ private:
     bool inputSpectrumDirty = true;
     std::optional<float> decaySecondsShown;  // the decay time the axis labels were last repainted with
     juce::Rectangle<int> lastTickArea;
+    juce::RectangleList<int> lastTickRegion;
+    bool drawingPaused = false;
+    bool seenOnScreen = true;  // the last answer of isOnScreen
+    int ticksSinceAsked = 0;
+    int outputSpectrumGeneration = 0;  // counts rebuilds of the output spectrum's paths
+    // Per strip of the plot, the heights the spectra's edges and lines span, now and in the last
+    // frame; unknown after paths were rebuilt for a paint the region did not come from.
+    static constexpr float spectrumStripWidth = 16.0f;
+    struct Span
+    {
+        float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+        bool holds() const noexcept { return top <= bottom; }
+        void add (float a, float b) noexcept { top = std::min ({ top, a, b }); bottom = std::max ({ bottom, a, b }); }
+    };
+    std::vector<Span> spectrumExtents, previousSpectrumExtents;
+    bool spectrumExtentsKnown = false;
+    int tickRepaintCount = 0;
 
     std::vector<int> selection;
     std::unique_ptr<juce::AlertWindow> editDialog;
@@ -313,6 +337,18 @@ private:
     juce::Point<float>* displayPosOf (int id) noexcept;
     void updateTimerForVisibility();
     juce::Rectangle<int> frameRepaintArea();
+    // While no one can see the graph, ticks only empty the feeds; drawing resumes from fresh levels.
+    void pauseDrawing();
+    void resumeDrawing();
+    void abandonPointerGesture();
+    // The grid, or only an area of it inside the panel as an opaque copy.
+    void drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea);
+    // Where the spectra are drawn: the plot and the width of their lines around it.
+    juce::Rectangle<int> spectrumArea() const noexcept;
+    // Builds the spectrum paths whose flags are set.
+    void buildSpectrumPaths();
+    void measureSpectrumExtents (std::vector<Span>& extents) const;
+    juce::RectangleList<int> spectrumRepaintRegion();
 
     // Band, cut and type helpers shared by editing and gestures.
     ParamSlot* frequencySlot (int id) noexcept;

@@ -22,7 +22,35 @@ float gainStep (float range) noexcept
 void GridImageCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
                            int unityY, float newRange, const std::function<void (juce::Graphics&)>& decorate)
 {
-    const float newScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    update (g.getInternalContext().getPhysicalPixelScaleFactor(), bounds, freqToX, gainToY, unityY, newRange, decorate);
+    if (g.getClipBounds().isEmpty())
+        return;
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (bounds.getPosition().toFloat()));
+}
+
+void GridImageCache::drawOpaqueArea (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Rectangle<int> area,
+                                     const Mapping& freqToX, const Mapping& gainToY, int unityY, float newRange,
+                                     const std::function<void (juce::Graphics&)>& decorate)
+{
+    update (g.getInternalContext().getPhysicalPixelScaleFactor(), bounds, freqToX, gainToY, unityY, newRange, decorate);
+    const auto physical = ((area - bounds.getPosition()).toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+    if (physical != opaqueCopyArea || ! opaqueCopy.isValid())
+    {
+        opaqueCopyArea = physical;
+        opaqueCopy = juce::Image (juce::Image::RGB, std::max (1, physical.getWidth()), std::max (1, physical.getHeight()), false);
+        juce::Graphics cg (opaqueCopy);
+        cg.drawImageAt (image, -physical.getX(), -physical.getY());
+    }
+    if (g.getClipBounds().isEmpty())
+        return;
+    g.drawImageTransformed (opaqueCopy, juce::AffineTransform::translation (opaqueCopyArea.getPosition().toFloat())
+                                            .scaled (1.0f / scale)
+                                            .translated (bounds.getPosition().toFloat()));
+}
+
+void GridImageCache::update (float newScale, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
+                             int unityY, float newRange, const std::function<void (juce::Graphics&)>& decorate)
+{
     if (! image.isValid() || bounds.getWidth() != width || bounds.getHeight() != height
         || ! juce::approximatelyEqual (newScale, scale) || ! juce::approximatelyEqual (newRange, range)
         || currentTheme.panel != panelColour)
@@ -33,11 +61,8 @@ void GridImageCache::draw (juce::Graphics& g, juce::Rectangle<int> bounds, const
         range = newRange;
         panelColour = currentTheme.panel;
         render (freqToX, gainToY, unityY, decorate);
+        opaqueCopy = {};
     }
-
-    if (g.getClipBounds().isEmpty())
-        return;
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (bounds.getPosition().toFloat()));
 }
 
 void GridImageCache::render (const Mapping& freqToX, const Mapping& gainToY, int unityY,

@@ -18,18 +18,28 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,
                int unityY, float range, const std::function<void (juce::Graphics&)>& decorate = {});
 
+    // The same, but only `area` of the bounds, which must lie inside the panel where every pixel is
+    // opaque: copied, which costs less than blending the whole image.
+    void drawOpaqueArea (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Rectangle<int> area, const Mapping& freqToX,
+                         const Mapping& gainToY, int unityY, float range,
+                         const std::function<void (juce::Graphics&)>& decorate = {});
+
     // How many times the image has been rendered.
     int getRenderCount() const noexcept { return renderCount; }
     const juce::Image& getImage() const noexcept { return image; }
 
 private:
     juce::Image image;
+    juce::Image opaqueCopy;  // a part of the image without alpha, at physical resolution
+    juce::Rectangle<int> opaqueCopyArea;  // in physical pixels of the image
     int width = 0, height = 0;
     float scale = 1.0f;
     float range = 0.0f;
     juce::Colour panelColour;
     int renderCount = 0;
 
+    void update (float newScale, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY, int unityY,
+                 float newRange, const std::function<void (juce::Graphics&)>& decorate);
     void render (const Mapping& freqToX, const Mapping& gainToY, int unityY,
                  const std::function<void (juce::Graphics&)>& decorate);
 };

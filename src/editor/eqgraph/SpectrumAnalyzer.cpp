@@ -81,6 +81,17 @@ void SpectrumAnalyzer::resetPeakHold() noexcept
     peakAge.fill (0);
 }
 
+void SpectrumAnalyzer::reset() noexcept
+{
+    ring.fill (0.0f);
+    smoothedDb.fill (floorDb);
+    trailDb.fill (floorDb);
+    resetPeakHold();
+    writeIndex = 0;
+    samplesSinceFrame = 0;
+    levelsMoved = false;
+}
+
 void SpectrumAnalyzer::updateCoefficients() noexcept
 {
     const float framePeriod = static_cast<float> (hopSize) / static_cast<float> (sampleRate);

@@ -37,6 +37,8 @@ public:
     void setSampleRate (double newRate) noexcept;
     void setSpeed (int newSpeed) noexcept;
     void resetPeakHold() noexcept;
+    // Forgets every sample and level, as if just made; the rate and speed stay.
+    void reset() noexcept;
 
     // Resamples one of the level arrays onto area (component coordinates): -90 dB on its bottom
     // edge, 0 dB on its top, tilted +3 dB per octave about 1 kHz.

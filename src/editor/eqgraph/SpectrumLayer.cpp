@@ -3,6 +3,8 @@
 #include "EQGraphComponent.h"
 #include "theme/Theme.h"
 
+#include <array>
+
 namespace vantrel
 {
 namespace
@@ -13,6 +15,42 @@ void fillVertically (juce::Graphics& g, const juce::Path& path, juce::Rectangle<
         return;
     g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, plot.getBottom()));
     g.fillPath (path);
+}
+
+// A colour at one alpha and the same colour at another, each premultiplied, t of the way between.
+struct PremultipliedRamp
+{
+    juce::Colour from, to;
+
+    std::array<float, 4> at (float t) const noexcept
+    {
+        const auto lerp = [t] (float a, float b) { return a + (b - a) * t; };
+        const auto p = from.getPixelARGB(), q = to.getPixelARGB();
+        return { lerp (p.getAlpha(), q.getAlpha()) / 255.0f, lerp (p.getRed(), q.getRed()) / 255.0f,
+                 lerp (p.getGreen(), q.getGreen()) / 255.0f, lerp (p.getBlue(), q.getBlue()) / 255.0f };
+    }
+};
+
+// What the trail's gradient and the output fill's gradient over it give together where both
+// cover a pixel: one fill there instead of two. Their product bends the ramp, hence the stops.
+juce::ColourGradient layeredGradient (const PremultipliedRamp& under, const PremultipliedRamp& over, juce::Rectangle<float> plot)
+{
+    constexpr int stops = 8;
+    juce::ColourGradient gradient;
+    gradient.point1 = { plot.getX(), plot.getY() };
+    gradient.point2 = { plot.getX(), plot.getBottom() };
+    gradient.isRadial = false;
+    for (int i = 0; i <= stops; ++i)
+    {
+        const float t = static_cast<float> (i) / stops;
+        const auto u = under.at (t), o = over.at (t);
+        std::array<float, 4> c;
+        for (size_t k = 0; k < 4; ++k)
+            c[k] = o[k] + (1.0f - o[0]) * u[k];
+        const float a = c[0] > 0.0f ? c[0] : 1.0f;
+        gradient.addColour (t, juce::Colour::fromFloatRGBA (c[1] / a, c[2] / a, c[3] / a, c[0]));
+    }
+    return gradient;
 }
 
 void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness, juce::PathStrokeType::JointStyle joint)
@@ -26,41 +64,38 @@ void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, flo
 
 void SpectrumLayer::paint (juce::Graphics& g)
 {
+    ++paintCount;
     auto& gr = graph;
     const auto& theme = currentTheme;
+    // Drawn in the graph's coordinates.
+    g.setOrigin (-getPosition());
+    gr.drawGrid (g, getBoundsInParent());
     const auto plot = gr.getPlotArea();
     const float op = static_cast<float> (gr.analyzerOpacity) * 0.01f;
-    const std::function<float (float)> xToFreq = [&gr] (float x) { return gr.xToFreq (x); };
+    gr.buildSpectrumPaths();
 
-    if (gr.inputSpectrumDirty)
+    const PremultipliedRamp trail { theme.accent2.withAlpha (0.22f * op), theme.accent2.withAlpha (0.03f * op) };
+    const PremultipliedRamp fill { theme.accent.withAlpha (0.38f * op), theme.accent.withAlpha (0.05f * op) };
+    if (gr.analyzerTrail && ! gr.trailPath.isEmpty() && ! gr.outputFillPath.isEmpty())
     {
-        if (gr.analyzerPreOverlay)
-            gr.inputAnalyzer.buildPath (gr.inputAnalyzer.getSmoothedDb(), gr.inputSpectrumPath, plot, xToFreq, false);
-        else
-            gr.inputSpectrumPath.clear();
-        gr.inputSpectrumDirty = false;
+        // The trail never lies below the output level, so the output fill lies inside the trail's area.
+        if (trailBandGeneration != gr.outputSpectrumGeneration)
+        {
+            trailBand = gr.trailPath;
+            trailBand.addPath (gr.outputFillPath);
+            trailBand.setUsingNonZeroWinding (false);
+            trailBandGeneration = gr.outputSpectrumGeneration;
+        }
+        fillVertically (g, trailBand, plot, trail.from, trail.to);
+        g.setGradientFill (layeredGradient (trail, fill, plot));
+        g.fillPath (gr.outputFillPath);
     }
-
-    if (gr.outputSpectrumDirty)
+    else
     {
-        auto& analyzer = gr.outputAnalyzer;
         if (gr.analyzerTrail)
-            analyzer.buildPath (analyzer.getTrailDb(), gr.trailPath, plot, xToFreq, true);
-        analyzer.buildPath (analyzer.getSmoothedDb(), gr.outputSpectrumPath, plot, xToFreq, false);
-        // Appended rather than copied: the fill keeps its storage from frame to frame.
-        gr.outputFillPath.clear();
-        gr.outputFillPath.addPath (gr.outputSpectrumPath);
-        gr.outputFillPath.lineTo (plot.getRight(), plot.getBottom());
-        gr.outputFillPath.lineTo (plot.getX(), plot.getBottom());
-        gr.outputFillPath.closeSubPath();
-        if (gr.analyzerPeakHold)
-            analyzer.buildPath (analyzer.getPeakDb(), gr.peakPath, plot, xToFreq, false);
-        gr.outputSpectrumDirty = false;
+            fillVertically (g, gr.trailPath, plot, trail.from, trail.to);
+        fillVertically (g, gr.outputFillPath, plot, fill.from, fill.to);
     }
-
-    if (gr.analyzerTrail)
-        fillVertically (g, gr.trailPath, plot, theme.accent2.withAlpha (0.22f * op), theme.accent2.withAlpha (0.03f * op));
-    fillVertically (g, gr.outputFillPath, plot, theme.accent.withAlpha (0.38f * op), theme.accent.withAlpha (0.05f * op));
     if (gr.analyzerPreOverlay)
         stroke (g, gr.inputSpectrumPath, theme.accent2.withAlpha (0.9f * op), 1.35f, juce::PathStrokeType::curved);
     stroke (g, gr.outputSpectrumPath, theme.accent.withAlpha (0.85f * op), 1.4f, juce::PathStrokeType::curved);

@@ -331,6 +331,54 @@ TEST (GraphPainting, aFrameWithNewSpectraAloneRepaintsThePlotAndLooksLikeAWholeP
     }
 }
 
+// Inside a spectrum's area every pixel keeps its colour from frame to frame (the fills' gradients
+// run from the plot's top to its bottom, whatever the level): a frame after the first repaints
+// only the bands its lines and edges moved through, and looks like a whole paint.
+TEST (GraphPainting, laterSpectrumFramesRepaintOnlyWhereTheSpectraMovedAndLookLikeAWholePaint)
+{
+    for (const bool overlay : { false, true })
+    {
+        GraphFixture f (false);
+        f.apvts.state.setProperty ("uiAnalyzerPreOverlay", overlay, nullptr);
+        f.makeGraph();
+        auto& graph = *f.graph;
+        f.setEqBand (0, { 1000.0f, 6.0f, 1.0f, 0 });
+        for (int seed = 1; seed <= 3; ++seed)
+            feedSpectrum (f, seed);
+        while (graph.needsRedraw())
+            f.paint();
+        graph.layoutHandles();
+        auto image = f.paint();
+
+        for (int seed = 10; seed < 16; ++seed)
+        {
+            // Louder and softer frames in turn, so that every spectrum moves.
+            juce::Random random (seed);
+            std::vector<float> block (2048);
+            const float level = seed % 2 == 0 ? 0.3f : 0.5f;
+            for (auto& s : block)
+                s = (random.nextFloat() - 0.5f) * level;
+            f.processor.getInputSpectrum().push (block.data(), block.data(), 2048);
+            f.processor.getOutputSpectrum().push (block.data(), block.data(), 2048);
+            graph.timerCallback();
+
+            const auto& region = graph.getLastTickRepaintRegion();
+            ASSERT_FALSE (region.isEmpty());
+            double repainted = 0.0;
+            for (const auto& r : region)
+                repainted += r.getWidth() * r.getHeight();
+            if (seed > 10)  // the first frame after a whole paint repaints the whole plot
+                EXPECT_LT (repainted, graph.getPlotArea().getWidth() * graph.getPlotArea().getHeight()) << seed;
+            {
+                juce::Graphics g (image);
+                g.getInternalContext().clipToRectangleList (region);
+                graph.paintEntireComponent (g, false);
+            }
+            EXPECT_EQ (differingPixels (image, f.paint()), 0) << "overlay " << overlay << ", frame " << seed;
+        }
+    }
+}
+
 TEST (GraphPainting, steadySilenceAsksForNoRepaint)
 {
     GraphFixture f;
