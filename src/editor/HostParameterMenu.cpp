@@ -1,5 +1,7 @@
 #include "HostParameterMenu.h"
 
+#include "theme/ThemedMenu.h"
+
 namespace vantrel::ui
 {
 
@@ -34,9 +36,9 @@ void showHostParameterMenu (juce::Component& component, juce::RangedAudioParamet
                       parameter->setValueNotifyingHost (parameter->getDefaultValue());
                       parameter->endChangeGesture();
                   });
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetComponent (&component)
-                            .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 }));
+    showThemedMenu (std::move (menu), juce::PopupMenu::Options()
+                                          .withTargetComponent (&component)
+                                          .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 }));
 }
 
 } // namespace vantrel::ui

@@ -4,6 +4,7 @@
 #include "MainEditorTexts.h"
 #include "theme/SettingsFile.h"
 #include "theme/Theme.h"
+#include "theme/ThemedMenu.h"
 #include "plugin/ParamIDs.h"
 
 namespace vantrel
@@ -369,12 +370,12 @@ juce::PopupMenu MainEditor::buildMainMenu() const
 
 void MainEditor::showMainMenu()
 {
-    buildMainMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
-                                   [editor = juce::Component::SafePointer<MainEditor> (this)] (int result)
-                                   {
-                                       if (auto* e = editor.getComponent())
-                                           e->handleMainMenuResult (result);
-                                   });
+    showThemedMenu (buildMainMenu(), juce::PopupMenu::Options().withTargetComponent (&menuButton),
+                    [editor = juce::Component::SafePointer<MainEditor> (this)] (int result)
+                    {
+                        if (auto* e = editor.getComponent())
+                            e->handleMainMenuResult (result);
+                    });
 }
 
 void MainEditor::handleMainMenuResult (int result)

@@ -5,6 +5,7 @@
 #include "BandText.h"
 #include "EQGraphMenus.h"
 #include "GraphItems.h"
+#include "theme/ThemedMenu.h"
 
 #include <algorithm>
 
@@ -274,11 +275,11 @@ juce::Rectangle<int> EQGraphComponent::handleScreenArea (int id) const
 void EQGraphComponent::showMenuAt (juce::PopupMenu menu, juce::Rectangle<int> screenArea, std::function<void (int)> onResult)
 {
     juce::Component::SafePointer<EQGraphComponent> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (screenArea),
-                        [safe, onResult = std::move (onResult)] (int result) {
-                            if (safe != nullptr && result != 0)
-                                onResult (result);
-                        });
+    showThemedMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (screenArea),
+                    [safe, onResult = std::move (onResult)] (int result) {
+                        if (safe != nullptr && result != 0)
+                            onResult (result);
+                    });
 }
 
 juce::PopupMenu EQGraphComponent::buildTypeMenu (int id) const
