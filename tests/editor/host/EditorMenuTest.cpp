@@ -178,6 +178,62 @@ TEST_P (MenusInTheTheme, everyMenuOfTheEditorIsDrawnInTheStoredTheme)
 INSTANTIATE_TEST_SUITE_P (AllThemes, MenusInTheTheme, testing::Values (0, 1, 2, 3));
 
 // ---------------------------------------------------------------------------------------------
+// A theme chosen with the mouse recolours the open editor's next menu, is written to the
+// settings file, and is what the editor shows when it opens again: background, the lit and the
+// unlit header buttons, the focused button's border and the menu.
+class ThemeChosenInTheMenu : public EditorMenuTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P (ThemeChosenInTheMenu, comesBackOnReopeningInTheButtonsTheFocusAndTheMenu)
+{
+    const int theme = GetParam();
+    const auto& p = palettes[theme];
+    storeTheme (theme == 1 ? 2 : 1);
+    auto window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    chooseThemeByMouse (*window, theme);
+    EXPECT_EQ (storedTheme(), theme);
+    auto menu = openMenu (*window, menuButton, 1);
+    ASSERT_TRUE (menu.has_value());
+    EXPECT_LE (channelDistance (dominantColour (menu->image, menu->image.getBounds()), juce::Colour (p.panel)), 2)
+        << "the open editor's next menu";
+    ASSERT_TRUE (window->key ("Escape"));
+
+    window.reset();
+    window = openEditor (*plugin);
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (window->click ({ 450, 22 }));  // B: lit, with the keyboard focus
+    pump (100);
+    const auto image = window->capture();
+    ASSERT_TRUE (image.isValid());
+    EXPECT_TRUE (savePng (image, "editor-theme-chosen-" + juce::String (theme) + ".png"));
+
+    const auto expectNear = [&image] (Point at, juce::Colour expected, int tolerance, const char* what)
+    {
+        const auto seen = image.getPixelAt (at.x, at.y);
+        EXPECT_LE (channelDistance (seen, expected), tolerance)
+            << what << " at " << at.x << "," << at.y << ": " << seen.toDisplayString (false) << ", expected " << expected.toDisplayString (false);
+    };
+    expectNear ({ 7, 300 }, juce::Colour (p.background), 2, "background");
+    // The pointer still rests on B: its fill is lit and mixed 0.07 toward text for the hover.
+    expectNear ({ 441, 22 }, juce::Colour (p.accent).interpolatedWith (juce::Colour (p.text), 0.07f), 2, "B, lit");
+    expectNear ({ 413, 22 }, juce::Colour (p.outline), 2, "A, unlit");
+    // The focus border is accent at 0.75 over the edge of the lit fill: within an eighth of the
+    // way to whatever lies under it. Unfocused, the edge is a faint dim line.
+    expectNear ({ 438, 22 }, juce::Colour (p.accent), 36, "B's focus border");
+    EXPECT_GT (channelDistance (image.getPixelAt (410, 22), juce::Colour (p.accent)), 36) << "A's border shows no focus";
+
+    menu = openMenu (*window, menuButton, 1);
+    ASSERT_TRUE (menu.has_value());
+    EXPECT_LE (channelDistance (dominantColour (menu->image, menu->image.getBounds()), juce::Colour (p.panel)), 2)
+        << "the menu after reopening";
+    ASSERT_TRUE (window->key ("Escape"));
+}
+
+INSTANTIATE_TEST_SUITE_P (AllThemes, ThemeChosenInTheMenu, testing::Values (0, 1, 2, 3));
+
+// ---------------------------------------------------------------------------------------------
 // A click on a menu takes the window system's keyboard focus to the menu's window; when the menu
 // closes, the editor has it again, so the next key works without a click into the editor.
 struct MainMenuChoice
