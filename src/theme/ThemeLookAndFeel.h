@@ -6,8 +6,8 @@ namespace vantrel
 {
 
 // The editor's look-and-feel: the current theme's palette on the framework's colour ids, plus
-// its own text buttons and combo boxes. Set on the editor only, never as the global default:
-// several instances share the process.
+// its own text buttons and combo boxes. Set on the editor and on each pop-up menu (see
+// showThemedMenu), never as the global default: several instances share the process.
 class ThemeLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

@@ -81,8 +81,8 @@ protected:
         return -1;
     }
 
-    // Opens a menu with a click of `button` at a point of the editor and returns its window,
-    // topmost first; empty when none opened. The pause lets the menu accept clicks.
+    // Opens a menu with a click of `button` at a point of the editor and returns its window
+    // (the topmost); empty when none opened. The pause lets the menu accept clicks.
     static std::optional<vantrel::host::EditorWindow::Popup> openMenu (vantrel::host::EditorWindow& window, Point at, int button)
     {
         if (! window.click (at, button, {}))
@@ -167,8 +167,12 @@ TEST_P (MenusInTheTheme, everyMenuOfTheEditorIsDrawnInTheStoredTheme)
         // Item text: anti-aliased glyphs, but their cores reach the text colour.
         EXPECT_GT (shareNear (menu->image, juce::Colour (p.text), 24), 0.002);
         for (int other = 0; other < 4; ++other)
+        {
             if (channelDistance (juce::Colour (palettes[other].panel), juce::Colour (p.panel)) > 8)
+            {
                 EXPECT_GT (channelDistance (fill, juce::Colour (palettes[other].panel)), 2) << "panel of theme " << other;
+            }
+        }
 
         ASSERT_TRUE (window->key ("Escape"));
         ASSERT_TRUE (window->popups (50).empty());
@@ -192,7 +196,7 @@ TEST_P (ThemeChosenInTheMenu, comesBackOnReopeningInTheButtonsTheFocusAndTheMenu
     storeTheme (theme == 1 ? 2 : 1);
     auto window = openEditor (*plugin);
     ASSERT_NE (window, nullptr);
-    chooseThemeByMouse (*window, theme);
+    ASSERT_NO_FATAL_FAILURE (chooseThemeByMouse (*window, theme));
     EXPECT_EQ (storedTheme(), theme);
     auto menu = openMenu (*window, menuButton, 1);
     ASSERT_TRUE (menu.has_value());
@@ -257,7 +261,7 @@ TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterAnItemIsChosenWithTheM
 
     if (GetParam().theme >= 0)
     {
-        chooseThemeByMouse (*window, GetParam().theme);
+        ASSERT_NO_FATAL_FAILURE (chooseThemeByMouse (*window, GetParam().theme));
         EXPECT_EQ (storedTheme(), GetParam().theme);
     }
     else
@@ -269,7 +273,9 @@ TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterAnItemIsChosenWithTheM
         ASSERT_TRUE (window->popups (50).empty());
     }
     if (GetParam().row == 1)
+    {
         EXPECT_NE (parameter ("tailLock").getValue(), tailLockBefore);
+    }
 
     ASSERT_TRUE (window->key ("f"));
     EXPECT_GT (parameter ("freeze").getValue(), 0.5f);
