@@ -19,16 +19,30 @@ juce::Component* focusToReturnTo (const juce::PopupMenu::Options& options)
     return target;
 }
 
+// A click on a menu can take the window system's focus to the menu's window (X11 does), and when
+// that closes the focus goes to nobody: the editor's keys stay dead until the next click into it.
 void returnFocus (juce::Component* component)
 {
     if (component == nullptr || ! component->isShowing())
         return;
-    // The window system may have handed the focus to the menu's window and, when that closed, to
-    // nobody; the framework then still thinks our window has it and would not ask again.
-    if (auto* peer = component->getPeer(); peer != nullptr && ! peer->isFocused())
+    auto* peer = component->getPeer();
+    if (peer == nullptr || (peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr))
+        return;
+    if (! peer->isFocused())
         peer->grabFocus();
-    if (! component->hasKeyboardFocus (true))
-        component->grabKeyboardFocus();
+    component->grabKeyboardFocus();
+}
+
+// A dismissed menu may have been closed by a click into another window, which then has the focus
+// and keeps it. On X11 the framework knows whether the focus last went to one of our windows;
+// elsewhere our menus never take the focus, so there is nothing to give back.
+bool focusStayedWithUs()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::Process::isForegroundProcess();
+   #else
+    return false;
+   #endif
 }
 } // namespace
 
@@ -42,7 +56,7 @@ void showThemedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& optio
                         [lookAndFeel, focus = juce::Component::SafePointer<juce::Component> (focusToReturnTo (options)),
                          onResult = std::move (onResult)] (int result)
                         {
-                            if (result != 0)
+                            if (result != 0 || focusStayedWithUs())
                                 returnFocus (focus.getComponent());
                             if (onResult != nullptr)
                                 onResult (result);

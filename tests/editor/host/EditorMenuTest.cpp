@@ -239,19 +239,20 @@ INSTANTIATE_TEST_SUITE_P (AllThemes, ThemeChosenInTheMenu, testing::Values (0, 1
 
 // ---------------------------------------------------------------------------------------------
 // A click on a menu takes the window system's keyboard focus to the menu's window; when the menu
-// closes, the editor has it again, so the next key works without a click into the editor.
+// closes, by that click or by a key after it, the editor has it again, so the next key works
+// without a click into the editor.
 struct MainMenuChoice
 {
     const char* name;
     int row;  // of "Copy A to B", "Tail Lock", "Theme"
-    int theme = -1;
+    int theme = -1;  // chosen in the Theme submenu; -2: the submenu opened, then Escape
 };
 
 class KeysAfterAMainMenuChoice : public EditorMenuTest, public testing::WithParamInterface<MainMenuChoice>
 {
 };
 
-TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterAnItemIsChosenWithTheMouse)
+TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterTheMenuClosesFromAMouseClickOnIt)
 {
     const int freeze = parameter ("freeze").getParameterIndex();
     const float tailLockBefore = parameter ("tailLock").getValue();
@@ -263,6 +264,15 @@ TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterAnItemIsChosenWithTheM
     {
         ASSERT_NO_FATAL_FAILURE (chooseThemeByMouse (*window, GetParam().theme));
         EXPECT_EQ (storedTheme(), GetParam().theme);
+    }
+    else if (GetParam().theme == -2)
+    {
+        auto menu = openMenu (*window, menuButton, 1);
+        ASSERT_TRUE (menu.has_value());
+        ASSERT_TRUE (window->clickOnScreen (rowCentre (*menu, 3, 2)));
+        ASSERT_EQ (window->popups (400).size(), 2u);
+        ASSERT_TRUE (window->key ("Escape"));
+        ASSERT_TRUE (window->popups (50).empty());
     }
     else
     {
@@ -287,7 +297,7 @@ TEST_P (KeysAfterAMainMenuChoice, freezeTogglesAtOnceAfterAnItemIsChosenWithTheM
 
 INSTANTIATE_TEST_SUITE_P (Items, KeysAfterAMainMenuChoice,
                           testing::Values (MainMenuChoice { "copy", 0 }, MainMenuChoice { "tailLock", 1 },
-                                           MainMenuChoice { "themeLight", 2, 1 }),
+                                           MainMenuChoice { "themeLight", 2, 1 }, MainMenuChoice { "submenuThenEscape", 2, -2 }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (EditorMenuTest, theCurveEditorsKeysWorkAtOnceAfterACutMenuChoiceWithTheMouse)
