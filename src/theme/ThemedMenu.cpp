@@ -34,15 +34,13 @@ void returnFocus (juce::Component* component)
 }
 
 // A dismissed menu may have been closed by a click into another window, which then has the focus
-// and keeps it. On X11 the framework knows whether the focus last went to one of our windows;
-// elsewhere our menus never take the focus, so there is nothing to give back.
-bool focusStayedWithUs()
+// and keeps it; the pointer stays there. With the focus nowhere and the pointer still on the
+// editor's window, a key closed it after a click on it, and the focus goes back.
+bool focusLeftNowhere (juce::Component* component)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return juce::Process::isForegroundProcess();
-   #else
-    return false;
-   #endif
+    if (component == nullptr || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        return false;
+    return component->getTopLevelComponent()->getScreenBounds().contains (juce::Desktop::getMousePosition());
 }
 } // namespace
 
@@ -56,7 +54,7 @@ void showThemedMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& optio
                         [lookAndFeel, focus = juce::Component::SafePointer<juce::Component> (focusToReturnTo (options)),
                          onResult = std::move (onResult)] (int result)
                         {
-                            if (result != 0 || focusStayedWithUs())
+                            if (result != 0 || focusLeftNowhere (focus.getComponent()))
                                 returnFocus (focus.getComponent());
                             if (onResult != nullptr)
                                 onResult (result);
