@@ -1,6 +1,7 @@
 // The instance list of the built .vst3, opened in our host's window while the host loads and
 // unloads further instances of it: what the window shows, and what reaches the other instance.
 #include "support/HostedEditorFixture.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -30,17 +31,6 @@ protected:
             pump (5);
         }
         return -1.0;
-    }
-
-    static bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
     }
 };
 

@@ -2,6 +2,7 @@
 // drives it, with the user's folders in a temporary home: what the window shows and what the
 // files hold afterwards.
 #include "support/HostedEditorFixture.h"
+#include "support/Pictures.h"
 #include "support/TempHome.h"
 
 namespace
@@ -24,22 +25,6 @@ protected:
     static Point listStar (int row) { return { 425 + 160, 90 + row * 24 + 12 }; }
     static Rect listStarCells (int row) { return { 425 + 140, 90 + row * 24, 50, 24 }; }
     static Rect paneStar() { return { 621 + 200, 96, 36, 30 }; }
-
-    static int pixelsNear (const juce::Image& image, Rect area, juce::Colour colour)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                count += std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen())
-                                 + std::abs (p.getBlue() - colour.getBlue())
-                             < 40
-                           ? 1
-                           : 0;
-            }
-        return count;
-    }
 
     static bool typeText (vantrel::host::EditorWindow& window, const juce::String& text)
     {

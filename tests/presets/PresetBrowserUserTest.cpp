@@ -3,6 +3,7 @@
 // category after loads, the ways out of the save form, and search together with favourites-only.
 // Clicks and keys go through the window's peer, as the framework delivers them.
 #include "PresetBrowserFixture.h"
+#include "support/Pictures.h"
 
 namespace
 {
@@ -72,33 +73,7 @@ protected:
         return pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
     }
 
-    static bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
-
     // Pixels of the area close to the colour: the solid parts of a glyph drawn in it.
-    static int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                count += std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen())
-                                 + std::abs (p.getBlue() - colour.getBlue())
-                             < 40
-                           ? 1
-                           : 0;
-            }
-        return count;
-    }
 
     // The star cell of a listed preset and the star of the detail pane's title row, in the
     // browser's coordinates.

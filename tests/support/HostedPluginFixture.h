@@ -33,6 +33,15 @@ protected:
         return *p;
     }
 
+    // Every parameter's normalised value, in the host's order.
+    std::vector<float> allValues() const
+    {
+        std::vector<float> values;
+        for (auto* p : plugin->getParameters())
+            values.push_back (p->getValue());
+        return values;
+    }
+
     // Sets a value in the parameter's own units (the next block carries it to the processor).
     void set (const juce::String& id, const juce::String& text) { setOn (*plugin, id, text); }
 

@@ -27,14 +27,6 @@ protected:
         window.reset();
         HostedEditorTest::TearDown();
     }
-
-    std::vector<float> everything()
-    {
-        std::vector<float> values;
-        for (auto* p : plugin->getParameters())
-            values.push_back (p->getValue());
-        return values;
-    }
 };
 
 TEST_F (EditorHeaderTest, theSlotButtonsCompareTwoSounds)
@@ -54,15 +46,15 @@ TEST_F (EditorHeaderTest, theSlotButtonsCompareTwoSounds)
 
 TEST_F (EditorHeaderTest, theArrowButtonsLoadTheNeighbouringPresets)
 {
-    const auto opened = everything();
+    const auto opened = allValues();
     ASSERT_TRUE (window->click (previous));  // the last factory entry
-    const auto last = everything();
+    const auto last = allValues();
     EXPECT_NE (last, opened);
     ASSERT_TRUE (window->click (next));  // wraps to the first
-    const auto first = everything();
+    const auto first = allValues();
     EXPECT_NE (first, last);
     ASSERT_TRUE (window->click (previous));
-    EXPECT_EQ (everything(), last);
+    EXPECT_EQ (allValues(), last);
 }
 
 TEST_F (EditorHeaderTest, bypassFlipsOnlyTheBypassParameter)
@@ -70,11 +62,11 @@ TEST_F (EditorHeaderTest, bypassFlipsOnlyTheBypassParameter)
     auto& bypassed = parameter ("bypass");
     for (const float expected : { 1.0f, 0.0f })
     {
-        auto before = everything();
+        auto before = allValues();
         ASSERT_TRUE (window->click (bypass));
         EXPECT_EQ (bypassed.getValue(), expected);
         before[static_cast<size_t> (bypassed.getParameterIndex())] = expected;
-        EXPECT_EQ (everything(), before);
+        EXPECT_EQ (allValues(), before);
     }
 }
 
@@ -83,10 +75,10 @@ TEST_F (EditorHeaderTest, saveOpensTheFormOverTheWindow)
 {
     const juce::Rectangle<int> strip { 300, 273, 500, 22 };
     const auto closed = window->capture().getClippedImage (strip).createCopy();
-    const auto before = everything();
+    const auto before = allValues();
     ASSERT_TRUE (window->click (save));
     const auto open = window->capture().getClippedImage (strip).createCopy();
-    EXPECT_EQ (everything(), before);
+    EXPECT_EQ (allValues(), before);
     bool differs = false;
     for (int y = 0; y < strip.getHeight() && ! differs; ++y)
         for (int x = 0; x < strip.getWidth() && ! differs; ++x)

@@ -2,6 +2,7 @@
 // window system with the modifiers a hand holds, and checked by what they do: the parameters the
 // host reads back and what the window shows.
 #include "support/HostedEditorFixture.h"
+#include "support/Pictures.h"
 #include "support/TempHome.h"
 
 namespace
@@ -31,27 +32,8 @@ protected:
     // A click on the empty header between the title and "A" gives the editor the keyboard.
     void focusEditor() { ASSERT_TRUE (window->click ({ 300, 22 })); }
 
-    std::vector<float> everything()
-    {
-        std::vector<float> values;
-        for (auto* p : plugin->getParameters())
-            values.push_back (p->getValue());
-        return values;
-    }
-
     // A strip of the window: the preset browser and the instance list each cover it when open.
     juce::Image strip() { return window->capture().getClippedImage ({ 300, 273, 500, 22 }).createCopy(); }
-
-    static bool same (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 
     static juce::String describe (const juce::String& key, Modifiers m)
     {
@@ -79,10 +61,10 @@ TEST_F (EditorKeysTest, arrowsStepThePresetsOnlyWithoutAModifier)
     };
     for (const auto& c : cases)
     {
-        const auto before = everything();
+        const auto before = allValues();
         ASSERT_TRUE (window->key (c.key, c.modifiers));
         pump (100);
-        EXPECT_EQ (everything() != before, c.steps) << describe (c.key, c.modifiers);
+        EXPECT_EQ (allValues() != before, c.steps) << describe (c.key, c.modifiers);
     }
 }
 
@@ -91,12 +73,12 @@ TEST_F (EditorKeysTest, arrowsStillStepWhileTheBrowserIsOpen)
 {
     const auto closed = strip();
     ASSERT_TRUE (window->click ({ 569, 22 }));
-    ASSERT_FALSE (same (strip(), closed));
-    const auto before = everything();
+    ASSERT_FALSE (sameImage (strip(), closed));
+    const auto before = allValues();
     ASSERT_TRUE (window->key ("Left"));
     pump (100);
-    EXPECT_NE (everything(), before);
-    EXPECT_FALSE (same (strip(), closed));
+    EXPECT_NE (allValues(), before);
+    EXPECT_FALSE (sameImage (strip(), closed));
 }
 
 // A and B switch slots and F freezes, in either case: Shift changes nothing about them.
@@ -136,13 +118,13 @@ TEST_F (EditorKeysTest, ctrlSAloneOpensTheSaveForm)
     for (const auto modifiers : { none, shift, alt, ctrlShift, ctrlAlt })
     {
         ASSERT_TRUE (window->key ("s", modifiers));
-        EXPECT_TRUE (same (strip(), closed)) << describe ("s", modifiers);
+        EXPECT_TRUE (sameImage (strip(), closed)) << describe ("s", modifiers);
     }
-    const auto before = everything();
+    const auto before = allValues();
     ASSERT_TRUE (window->key ("s", ctrl));
     const auto open = window->capture();
-    EXPECT_FALSE (same (strip(), closed)) << "ctrl+s";
-    EXPECT_EQ (everything(), before);
+    EXPECT_FALSE (sameImage (strip(), closed)) << "ctrl+s";
+    EXPECT_EQ (allValues(), before);
     EXPECT_TRUE (savePng (open, "editor-host-ctrl-s.png"));
 }
 
@@ -152,14 +134,14 @@ TEST_F (EditorKeysTest, escapeClosesTheInstanceListOnlyWithoutAModifier)
     const auto closed = strip();
     ASSERT_TRUE (window->click ({ 850, 22 }));  // INSTANCES
     const auto open = strip();
-    ASSERT_FALSE (same (open, closed));
+    ASSERT_FALSE (sameImage (open, closed));
     for (const auto modifiers : { shift, ctrl, alt })
     {
         ASSERT_TRUE (window->key ("Escape", modifiers));
-        EXPECT_TRUE (same (strip(), open)) << describe ("Escape", modifiers);
+        EXPECT_TRUE (sameImage (strip(), open)) << describe ("Escape", modifiers);
     }
     ASSERT_TRUE (window->key ("Escape"));
-    EXPECT_TRUE (same (strip(), closed));
+    EXPECT_TRUE (sameImage (strip(), closed));
 }
 
 // One notch of the wheel turns a knob by the framework's step, 0.15 x 50/256 of its travel, up or
@@ -184,13 +166,13 @@ TEST_F (EditorKeysTest, aWheelNotchTurnsTheKnobUnderItTheSameWithEveryModifier)
                 set (k.parameter, k.middle);
                 pump (50);
                 ASSERT_NEAR (p.getValue(), 0.5f, 1.0e-4f);
-                auto before = everything();
+                auto before = allValues();
                 ASSERT_TRUE (window->wheel (k.dial, notches, modifiers));
                 pump (50);
                 const auto what = describe (juce::String (k.parameter) + " wheel " + juce::String (notches), modifiers);
                 EXPECT_NEAR (p.getValue(), 0.5 + notches * notch, 0.004) << what;
                 before[static_cast<size_t> (p.getParameterIndex())] = p.getValue();
-                EXPECT_EQ (everything(), before) << what;
+                EXPECT_EQ (allValues(), before) << what;
             }
         }
     }

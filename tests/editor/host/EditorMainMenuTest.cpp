@@ -51,14 +51,6 @@ protected:
         options.folderName = "Vantrel Reverb";
         return juce::PropertiesFile (options).getIntValue ("theme", -1);
     }
-
-    std::vector<float> everything()
-    {
-        std::vector<float> values;
-        for (auto* p : plugin->getParameters())
-            values.push_back (p->getValue());
-        return values;
-    }
 };
 
 TEST_F (EditorMainMenuTest, tailLockChosenWithTheMouseFlipsTheParameterTheHostSees)
@@ -66,20 +58,20 @@ TEST_F (EditorMainMenuTest, tailLockChosenWithTheMouseFlipsTheParameterTheHostSe
     auto& tailLock = parameter ("tailLock");
     for (const float expected : { 0.0f, 1.0f })
     {
-        auto before = everything();
+        auto before = allValues();
         openMenu();
         ASSERT_TRUE (window->clickOnScreen (rowOfNewestPopup (1, 3)));
         pump (100);
         EXPECT_EQ (tailLock.getValue(), expected);
         before[static_cast<size_t> (tailLock.getParameterIndex())] = expected;
-        EXPECT_EQ (everything(), before);
+        EXPECT_EQ (allValues(), before);
         EXPECT_TRUE (window->popups().empty());
     }
 }
 
 TEST_F (EditorMainMenuTest, everyThemeChosenWithTheMouseIsWrittenToTheSettingsFileAndMovesNoParameter)
 {
-    const auto before = everything();
+    const auto before = allValues();
     for (const int theme : { 3, 1, 2, 0 })
     {
         openMenu();
@@ -91,7 +83,7 @@ TEST_F (EditorMainMenuTest, everyThemeChosenWithTheMouseIsWrittenToTheSettingsFi
         EXPECT_EQ (storedTheme(), theme);
         EXPECT_TRUE (window->popups().empty()) << theme;
     }
-    EXPECT_EQ (everything(), before);
+    EXPECT_EQ (allValues(), before);
 }
 
 TEST_F (EditorMainMenuTest, copyChosenWithTheMouseGivesTheOtherSlotThisMomentsSound)

@@ -1,5 +1,6 @@
 // The plug-in's editor as a DAW shows it: the built .vst3 in our host, its view in a real window.
 #include "support/HostedEditorFixture.h"
+#include "support/Pictures.h"
 #include "support/TempHome.h"
 
 namespace
@@ -16,17 +17,6 @@ protected:
             for (int x = 0; x < image.getWidth(); ++x)
                 same += image.getPixelAt (x, y) == colour ? 1 : 0;
         return same / static_cast<double> (image.getWidth() * image.getHeight());
-    }
-
-    static bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
     }
 
     // What the INSTANCES button shows right after the editor opens.
