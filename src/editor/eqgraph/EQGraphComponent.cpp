@@ -73,28 +73,32 @@ float EQGraphComponent::ParamSlot::get() const noexcept
     return parameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, safe));
 }
 
-void EQGraphComponent::ParamSlot::setAsCompleteGesture (float value)
+void EQGraphComponent::ParamSlot::write (float value)
 {
-    if (attachment != nullptr && std::isfinite (value))
+    if (attachment == nullptr || ! std::isfinite (value))
+        return;
+    if (gestureOpen)
+        attachment->setValueAsPartOfGesture (value);
+    else
         attachment->setValueAsCompleteGesture (value);
 }
 
 void EQGraphComponent::ParamSlot::beginGesture()
 {
-    if (attachment != nullptr)
+    if (attachment != nullptr && ! gestureOpen)
+    {
+        gestureOpen = true;
         attachment->beginGesture();
-}
-
-void EQGraphComponent::ParamSlot::setAsPartOfGesture (float value)
-{
-    if (attachment != nullptr && std::isfinite (value))
-        attachment->setValueAsPartOfGesture (value);
+    }
 }
 
 void EQGraphComponent::ParamSlot::endGesture()
 {
-    if (attachment != nullptr)
+    if (attachment != nullptr && gestureOpen)
+    {
+        gestureOpen = false;
         attachment->endGesture();
+    }
 }
 
 //==============================================================================

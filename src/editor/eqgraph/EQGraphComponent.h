@@ -49,11 +49,16 @@ public:
         bool isSet() const noexcept { return get() > 0.5f; }
         int index() const noexcept { return static_cast<int> (get() + 0.5f); }
 
-        // Non-finite values and slots without a parameter write nothing.
-        void setAsCompleteGesture (float value);
+        // A change inside this slot's open gesture, else a gesture of its own: a parameter's
+        // gestures never nest, which hosts recording by gesture cannot take. Non-finite values
+        // and slots without a parameter write nothing.
+        void write (float value);
+        // Opening an open gesture or ending a closed one does nothing.
         void beginGesture();
-        void setAsPartOfGesture (float value);
         void endGesture();
+
+    private:
+        bool gestureOpen = false;
     };
 
     struct EqBandGroup
@@ -172,7 +177,8 @@ public:
     int getSpectrumPaintCount() const noexcept { return spectrumLayer.getPaintCount(); }
 
     //==============================================================================
-    // Editing: every write is a complete gesture, in the order that hosts record.
+    // Editing: every write is a gesture of its own, or joins the one a drag holds open on that
+    // parameter, in the order that hosts record.
     int addEqBandAt (juce::Point<float> pos);
     int addDecayBandAt (juce::Point<float> pos, int type);
     int defaultEqTypeAt (juce::Point<float> pos) const noexcept;
@@ -361,6 +367,13 @@ private:
     void applyEditDialog (int id, const juce::AlertWindow& dialog);
     // Ends every gesture a handle drag holds open and forgets the drag, on any way out of it.
     void endDrag();
+    // Ends whatever press is in progress (handle drag, bubble field drag, rubber band) without its release actions.
+    void endPress();
+    // Takes an item out of the drag, ending its gestures; the whole drag ends when it is the item under the pointer.
+    void releaseFromDrag (int id);
+    // An edit joined the drag: it carries on from the values now set, so the next move keeps the edit.
+    void restartDragFromCurrentValues();
+    ParamSlot* bubbleFieldSlot (int id, int part) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQGraphComponent)
 };

@@ -114,12 +114,13 @@ int EQGraphComponent::addEqBandAt (juce::Point<float> pos)
         auto& band = eqBands[static_cast<size_t> (i)];
         if (band.on.isSet())
             continue;
-        band.freq.setAsCompleteGesture (xToFreq (pos.x));
-        band.gain.setAsCompleteGesture (yToGain (pos.y));
-        band.q.setAsCompleteGesture (defaultQ);
-        band.type.setAsCompleteGesture (static_cast<float> (defaultEqTypeAt (pos)));
-        band.bypass.setAsCompleteGesture (0.0f);
-        band.on.setAsCompleteGesture (1.0f);
+        releaseFromDrag (i);
+        band.freq.write (xToFreq (pos.x));
+        band.gain.write (yToGain (pos.y));
+        band.q.write (defaultQ);
+        band.type.write (static_cast<float> (defaultEqTypeAt (pos)));
+        band.bypass.write (0.0f);
+        band.on.write (1.0f);
         band.displayPos = pos;
         return i;
     }
@@ -133,12 +134,13 @@ int EQGraphComponent::addDecayBandAt (juce::Point<float> pos, int type)
         auto& band = decayBands[static_cast<size_t> (i)];
         if (band.active.isSet())
             continue;
-        band.freq.setAsCompleteGesture (xToFreq (pos.x));
-        band.mult.setAsCompleteGesture (type == decayNotchType ? 100.0f : juce::jlimit (12.5f, 200.0f, yToMult (pos.y) * 100.0f));
-        band.q.setAsCompleteGesture (defaultQ);
-        band.type.setAsCompleteGesture (static_cast<float> (type));
-        band.bypass.setAsCompleteGesture (0.0f);
-        band.active.setAsCompleteGesture (1.0f);
+        releaseFromDrag (firstDecay + i);
+        band.freq.write (xToFreq (pos.x));
+        band.mult.write (type == decayNotchType ? 100.0f : juce::jlimit (12.5f, 200.0f, yToMult (pos.y) * 100.0f));
+        band.q.write (defaultQ);
+        band.type.write (static_cast<float> (type));
+        band.bypass.write (0.0f);
+        band.active.write (1.0f);
         band.displayPos = pos;
         return firstDecay + i;
     }
@@ -147,21 +149,23 @@ int EQGraphComponent::addDecayBandAt (juce::Point<float> pos, int type)
 
 void EQGraphComponent::deleteItem (int id)
 {
+    // A deleted item stops following the pointer; a drag writing on would bring a cut back.
+    releaseFromDrag (id);
     if (id == lowCutId)
-        lowCut.value.setAsCompleteGesture (20.0f);
+        lowCut.value.write (20.0f);
     else if (id == highCutId)
-        highCut.value.setAsCompleteGesture (16000.0f);
+        highCut.value.write (16000.0f);
     else if (isDecayBand (id))
     {
         auto& band = decayBands[static_cast<size_t> (id - firstDecay)];
-        band.active.setAsCompleteGesture (0.0f);
-        band.bypass.setAsCompleteGesture (0.0f);
+        band.active.write (0.0f);
+        band.bypass.write (0.0f);
     }
     else if (isEqBand (id))
     {
         auto& band = eqBands[static_cast<size_t> (id)];
-        band.on.setAsCompleteGesture (0.0f);
-        band.bypass.setAsCompleteGesture (0.0f);
+        band.on.write (0.0f);
+        band.bypass.write (0.0f);
     }
 
     selection.erase (std::remove (selection.begin(), selection.end(), id), selection.end());
@@ -176,7 +180,7 @@ void EQGraphComponent::toggleBypass (int id)
                       : isDecayBand (id) ? &decayBands[static_cast<size_t> (id - firstDecay)].bypass
                                          : nullptr;
     if (bypass != nullptr)
-        bypass->setAsCompleteGesture (bypass->isSet() ? 0.0f : 1.0f);
+        bypass->write (bypass->isSet() ? 0.0f : 1.0f);
 }
 
 void EQGraphComponent::cycleType (int id)
@@ -184,12 +188,12 @@ void EQGraphComponent::cycleType (int id)
     if (isEqBand (id))
     {
         auto& type = eqBands[static_cast<size_t> (id)].type;
-        type.setAsCompleteGesture (static_cast<float> ((type.index() + 1) % 10));
+        type.write (static_cast<float> ((type.index() + 1) % 10));
     }
     else if (isDecayBand (id))
     {
         auto& type = decayBands[static_cast<size_t> (id - firstDecay)].type;
-        type.setAsCompleteGesture (static_cast<float> ((type.index() + 1) % 4));
+        type.write (static_cast<float> ((type.index() + 1) % 4));
     }
 }
 
@@ -198,7 +202,7 @@ void EQGraphComponent::cycleChannel (int id)
     if (isEqBand (id))
     {
         auto& channel = eqBands[static_cast<size_t> (id)].channel;
-        channel.setAsCompleteGesture (static_cast<float> ((channel.index() + 1) % 5));
+        channel.write (static_cast<float> ((channel.index() + 1) % 5));
     }
 }
 
@@ -316,11 +320,11 @@ void EQGraphComponent::handleBandMenuResult (int id, int result)
         default: break;
     }
     if (isDecayBand (id) && result >= 1 && result <= 4)
-        decayBands[static_cast<size_t> (id - firstDecay)].type.setAsCompleteGesture (static_cast<float> (result - 1));
+        decayBands[static_cast<size_t> (id - firstDecay)].type.write (static_cast<float> (result - 1));
     else if (isEqBand (id) && result >= menus::firstEqType && result < menus::firstEqType + 10)
-        eqBands[static_cast<size_t> (id)].type.setAsCompleteGesture (static_cast<float> (result - menus::firstEqType));
+        eqBands[static_cast<size_t> (id)].type.write (static_cast<float> (result - menus::firstEqType));
     else if (isEqBand (id) && result >= menus::firstChannel && result < menus::firstChannel + 5)
-        eqBands[static_cast<size_t> (id)].channel.setAsCompleteGesture (static_cast<float> (result - menus::firstChannel));
+        eqBands[static_cast<size_t> (id)].channel.write (static_cast<float> (result - menus::firstChannel));
 }
 
 void EQGraphComponent::showCutMenu (int id)
@@ -403,11 +407,11 @@ void EQGraphComponent::applyDecayShape (int shape)
     {
         const auto& chosen = decayShapes[shape - 1];
         const auto write = [] (DecayBandGroup& band, const DecayShapeBand& values) {
-            band.freq.setAsCompleteGesture (values.hz);
-            band.mult.setAsCompleteGesture (values.percent);
-            band.type.setAsCompleteGesture (static_cast<float> (values.type));
-            band.q.setAsCompleteGesture (defaultQ);
-            band.active.setAsCompleteGesture (1.0f);
+            band.freq.write (values.hz);
+            band.mult.write (values.percent);
+            band.type.write (static_cast<float> (values.type));
+            band.q.write (defaultQ);
+            band.active.write (1.0f);
         };
         write (decayBands[0], chosen.first);
         if (chosen.second.has_value())
@@ -420,10 +424,12 @@ void EQGraphComponent::applyDecayShape (int shape)
 
 void EQGraphComponent::flattenDecayTone()
 {
+    for (int i = 0; i < ReverbParameters::numDecayBands; ++i)
+        releaseFromDrag (firstDecay + i);
     for (auto& band : decayBands)
     {
-        band.mult.setAsCompleteGesture (100.0f);
-        band.active.setAsCompleteGesture (0.0f);
+        band.mult.write (100.0f);
+        band.active.write (0.0f);
     }
     selection.clear();
     decayDirty = true;
@@ -480,17 +486,20 @@ void EQGraphComponent::applyEditDialog (int id, const juce::AlertWindow& dialog)
 
     auto* frequency = frequencySlot (id);
     if (auto* text = field ("frequency"); text != nullptr && frequency != nullptr)
-        frequency->setAsCompleteGesture (parseFrequencyText (text->getText(), frequency->get()));
+        frequency->write (parseFrequencyText (text->getText(), frequency->get()));
 
-    if (! isBand (id))
-        return;
-    if (auto* text = field ("value"); text != nullptr && hasValueField (id))
-        if (const auto number = readLeadingNumber (text->getText()))
-            valueSlot (id)->setAsCompleteGesture (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, static_cast<float> (*number))
-                                                                   : juce::jlimit (-24.0f, 24.0f, static_cast<float> (*number)));
-    if (auto* text = field ("q"); text != nullptr)
-        if (const auto number = readLeadingNumber (text->getText()))
-            qSlot (id)->setAsCompleteGesture (juce::jlimit (0.1f, qLimit (id), static_cast<float> (*number)));
+    if (isBand (id))
+    {
+        if (auto* text = field ("value"); text != nullptr && hasValueField (id))
+            if (const auto number = readLeadingNumber (text->getText()))
+                valueSlot (id)->write (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, static_cast<float> (*number))
+                                                        : juce::jlimit (-24.0f, 24.0f, static_cast<float> (*number)));
+        if (auto* text = field ("q"); text != nullptr)
+            if (const auto number = readLeadingNumber (text->getText()))
+                qSlot (id)->write (juce::jlimit (0.1f, qLimit (id), static_cast<float> (*number)));
+    }
+    // Typed values under an open drag joined its gestures; the drag goes on from them.
+    restartDragFromCurrentValues();
 }
 
 //==============================================================================
@@ -515,13 +524,14 @@ int EQGraphComponent::pasteBand()
             auto& band = eqBands[static_cast<size_t> (i)];
             if (band.on.isSet())
                 continue;
-            band.freq.setAsCompleteGesture (pasted->frequencyHz);
-            band.gain.setAsCompleteGesture (pasted->value);
-            band.q.setAsCompleteGesture (pasted->q);
-            band.type.setAsCompleteGesture (static_cast<float> (pasted->type));
-            band.channel.setAsCompleteGesture (static_cast<float> (pasted->channel));
-            band.bypass.setAsCompleteGesture (0.0f);
-            band.on.setAsCompleteGesture (1.0f);
+            releaseFromDrag (i);
+            band.freq.write (pasted->frequencyHz);
+            band.gain.write (pasted->value);
+            band.q.write (pasted->q);
+            band.type.write (static_cast<float> (pasted->type));
+            band.channel.write (static_cast<float> (pasted->channel));
+            band.bypass.write (0.0f);
+            band.on.write (1.0f);
             selectOnly (i);
             return i;
         }
@@ -533,12 +543,13 @@ int EQGraphComponent::pasteBand()
         auto& band = decayBands[static_cast<size_t> (i)];
         if (band.active.isSet())
             continue;
-        band.freq.setAsCompleteGesture (pasted->frequencyHz);
-        band.mult.setAsCompleteGesture (pasted->value);
-        band.q.setAsCompleteGesture (pasted->q);
-        band.type.setAsCompleteGesture (static_cast<float> (pasted->type));
-        band.bypass.setAsCompleteGesture (0.0f);
-        band.active.setAsCompleteGesture (1.0f);
+        releaseFromDrag (firstDecay + i);
+        band.freq.write (pasted->frequencyHz);
+        band.mult.write (pasted->value);
+        band.q.write (pasted->q);
+        band.type.write (static_cast<float> (pasted->type));
+        band.bypass.write (0.0f);
+        band.active.write (1.0f);
         selectOnly (firstDecay + i);
         return firstDecay + i;
     }

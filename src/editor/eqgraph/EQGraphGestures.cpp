@@ -138,12 +138,18 @@ void EQGraphComponent::mouseDown (const juce::MouseEvent& e)
     const auto pos = e.position;
     const bool rightButton = e.mods.isRightButtonDown();
 
+    // Against the bubble shown now, which may be a held handle's.
     int bubbleId = noItem;
     const int part = hitTestBubble (pos, bubbleId);
+    // A second button or finger: the press before it ends here, or its gestures would stay open
+    // under the new one.
+    endPress();
+
     if (bubbleId >= 0 && ! rightButton && inside (bubbleLayout (bubbleId).panel, pos))
     {
         if (e.getNumberOfClicks() >= 2)
             return;  // the double-click handler acts instead
+        hoveredId = bubbleId;  // the bubble stays up once the drag that showed it has ended
         switch (part)
         {
             case bypassPart: toggleBypass (bubbleId); break;
@@ -157,7 +163,7 @@ void EQGraphComponent::mouseDown (const juce::MouseEvent& e)
                 bubbleDragId = bubbleId;
                 bubbleDragPart = part;
                 bubbleDragStartPos = pos;
-                auto* slot = part == frequencyPart ? frequencySlot (bubbleId) : (part == valuePart ? valueSlot (bubbleId) : qSlot (bubbleId));
+                auto* slot = bubbleFieldSlot (bubbleId, part);
                 bubbleDragStartValue = slot != nullptr ? slot->get() : 0.0f;
                 break;
             }
@@ -249,7 +255,7 @@ void EQGraphComponent::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void EQGraphComponent::startDrag (int id, juce::Point<float> pos)
 {
-    endDrag();  // a drag still open from an interrupted press closes first
+    endDrag();
     draggedId = id;
     dragOffset = {};
     lastDragPos = pos;
@@ -301,6 +307,44 @@ void EQGraphComponent::endDrag()
     }
     dragItems.clear();
     draggedId = noItem;
+}
+
+void EQGraphComponent::endPress()
+{
+    endDrag();
+    pendingBypassToggle = false;
+    lassoActive = false;
+    lassoRect = {};
+    bubbleDragPart = noPart;
+    bubbleDragId = noItem;
+}
+
+void EQGraphComponent::releaseFromDrag (int id)
+{
+    const auto held = std::find_if (dragItems.begin(), dragItems.end(), [id] (const DragItem& item) { return item.id == id; });
+    if (held == dragItems.end())
+        return;
+    if (id == draggedId)
+        return endDrag();
+    if (auto* frequency = frequencySlot (id))
+        frequency->endGesture();
+    if (auto* value = valueSlot (id))
+        value->endGesture();
+    dragItems.erase (held);
+}
+
+void EQGraphComponent::restartDragFromCurrentValues()
+{
+    for (auto& item : dragItems)
+    {
+        if (auto* frequency = frequencySlot (item.id))
+            item.startFreq = frequency->get();
+        if (auto* value = valueSlot (item.id))
+            item.startGainOrMult = value->get();
+        if (auto* q = qSlot (item.id))
+            item.startQ = q->get();
+    }
+    dragOffset = {};
 }
 
 void EQGraphComponent::mouseDrag (const juce::MouseEvent& e)
@@ -355,7 +399,7 @@ void EQGraphComponent::applyDrag (const juce::MouseEvent& e)
         const float k = std::exp (-dy * 0.01f);
         for (const auto& item : dragItems)
             if (auto* q = qSlot (item.id))
-                q->setAsCompleteGesture (juce::jlimit (0.1f, qLimit (item.id), item.startQ * k));
+                q->write (juce::jlimit (0.1f, qLimit (item.id), item.startQ * k));
         return;
     }
 
@@ -365,11 +409,11 @@ void EQGraphComponent::applyDrag (const juce::MouseEvent& e)
     for (const auto& item : dragItems)
     {
         if (auto* frequency = frequencySlot (item.id))
-            frequency->setAsPartOfGesture (item.startFreq * ratio);
+            frequency->write (item.startFreq * ratio);
         if (isEqBand (item.id) && hasValueField (item.id))
-            valueSlot (item.id)->setAsPartOfGesture (juce::jlimit (-24.0f, 24.0f, item.startGainOrMult + gainDelta));
+            valueSlot (item.id)->write (juce::jlimit (-24.0f, 24.0f, item.startGainOrMult + gainDelta));
         else if (isDecayBand (item.id) && hasValueField (item.id))
-            valueSlot (item.id)->setAsPartOfGesture (juce::jlimit (12.5f, 200.0f, item.startGainOrMult * multRatio));
+            valueSlot (item.id)->write (juce::jlimit (12.5f, 200.0f, item.startGainOrMult * multRatio));
     }
 }
 
@@ -441,6 +485,17 @@ void EQGraphComponent::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 //==============================================================================
+EQGraphComponent::ParamSlot* EQGraphComponent::bubbleFieldSlot (int id, int part) noexcept
+{
+    if (part == frequencyPart)
+        return frequencySlot (id);
+    if (part == valuePart)
+        return hasValueField (id) ? valueSlot (id) : nullptr;
+    if (part == qPart)
+        return qSlot (id);
+    return nullptr;
+}
+
 void EQGraphComponent::applyBubbleDrag (juce::Point<float> pos, bool fine)
 {
     if (bubbleDragId < 0 || bubbleDragPart == noPart)
@@ -452,17 +507,17 @@ void EQGraphComponent::applyBubbleDrag (juce::Point<float> pos, bool fine)
     if (bubbleDragPart == frequencyPart)
     {
         if (auto* frequency = frequencySlot (id))
-            frequency->setAsCompleteGesture (juce::jlimit (20.0f, 20000.0f, s * std::pow (2.0f, d / 120.0f)));  // 120 px an octave
+            frequency->write (juce::jlimit (20.0f, 20000.0f, s * std::pow (2.0f, d / 120.0f)));  // 120 px an octave
     }
     else if (bubbleDragPart == valuePart && hasValueField (id))
     {
-        valueSlot (id)->setAsCompleteGesture (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, s + d * 0.55f)
-                                                               : juce::jlimit (-24.0f, 24.0f, s + d * 0.1f));
+        valueSlot (id)->write (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, s + d * 0.55f)
+                                                : juce::jlimit (-24.0f, 24.0f, s + d * 0.1f));
     }
     else if (bubbleDragPart == qPart)
     {
         if (auto* q = qSlot (id))
-            q->setAsCompleteGesture (juce::jlimit (0.1f, qLimit (id), s * std::exp (d * 0.012f)));
+            q->write (juce::jlimit (0.1f, qLimit (id), s * std::exp (d * 0.012f)));
     }
     repaint();
 }
@@ -473,18 +528,18 @@ void EQGraphComponent::applyBubbleWheel (int id, int part, float delta, bool fin
     if (part == frequencyPart)
     {
         if (auto* frequency = frequencySlot (id))
-            frequency->setAsCompleteGesture (juce::jlimit (20.0f, 20000.0f, frequency->get() * std::pow (1.08f, f * delta)));
+            frequency->write (juce::jlimit (20.0f, 20000.0f, frequency->get() * std::pow (1.08f, f * delta)));
     }
     else if (part == valuePart && hasValueField (id))
     {
         auto* value = valueSlot (id);
-        value->setAsCompleteGesture (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, value->get() + delta * 5.0f * f)
-                                                      : juce::jlimit (-24.0f, 24.0f, value->get() + delta * 0.5f * f));
+        value->write (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, value->get() + delta * 5.0f * f)
+                                       : juce::jlimit (-24.0f, 24.0f, value->get() + delta * 0.5f * f));
     }
     else if (part == qPart)
     {
         if (auto* q = qSlot (id))
-            q->setAsCompleteGesture (juce::jlimit (0.1f, qLimit (id), q->get() * std::pow (1.12f, f * delta)));
+            q->write (juce::jlimit (0.1f, qLimit (id), q->get() * std::pow (1.12f, f * delta)));
     }
     repaint();
 }
@@ -498,9 +553,23 @@ void EQGraphComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
     const bool ctrl = e.mods.isCommandDown();
     const bool alt = e.mods.isAltDown();
 
+    // A turn during a press joins it: the drag's gestures take the changes, and the press goes on
+    // from the values the wheel left, so the next move does not undo the turn.
+    const auto carryOnPress = [this, pos] {
+        restartDragFromCurrentValues();
+        if (auto* field = bubbleFieldSlot (bubbleDragId, bubbleDragPart))
+        {
+            bubbleDragStartValue = field->get();
+            bubbleDragStartPos = pos;
+        }
+    };
+
     int bubbleId = noItem;
     if (const int part = hitTestBubble (pos, bubbleId); part >= frequencyPart && part <= qPart)
-        return applyBubbleWheel (bubbleId, part, delta, shift);
+    {
+        applyBubbleWheel (bubbleId, part, delta, shift);
+        return carryOnPress();
+    }
 
     const int h = hitTestHandle (pos);
     std::vector<int> targets;
@@ -526,17 +595,18 @@ void EQGraphComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
         if (ctrl && isEqBand (id))
         {
             if (hasValueField (id))
-                valueSlot (id)->setAsCompleteGesture (juce::jlimit (-24.0f, 24.0f, valueSlot (id)->get() + delta * (shift ? fineFactor : 1.0f)));
+                valueSlot (id)->write (juce::jlimit (-24.0f, 24.0f, valueSlot (id)->get() + delta * (shift ? fineFactor : 1.0f)));
         }
         else if ((alt || ctrl) && isDecayBand (id))
         {
-            valueSlot (id)->setAsCompleteGesture (juce::jlimit (12.5f, 200.0f, valueSlot (id)->get() * factor));
+            valueSlot (id)->write (juce::jlimit (12.5f, 200.0f, valueSlot (id)->get() * factor));
         }
         else if (auto* q = qSlot (id))
         {
-            q->setAsCompleteGesture (juce::jlimit (0.1f, qLimit (id), q->get() * factor));
+            q->write (juce::jlimit (0.1f, qLimit (id), q->get() * factor));
         }
     }
+    carryOnPress();
 }
 
 } // namespace vantrel

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 using namespace vantrel;
 using test::GraphFixture;
@@ -32,26 +31,6 @@ struct GestureFixture : GraphFixture
         return out;
     }
 
-    // Every begin has its end, nothing nests, and no change falls outside a gesture.
-    ::testing::AssertionResult balanced() const
-    {
-        std::map<int, int> open;
-        for (const auto& e : recorder.events)
-        {
-            const int before = open[e.parameterIndex];
-            if (e.kind == GestureEvent::begin)
-                ++open[e.parameterIndex];
-            else if (e.kind == GestureEvent::end)
-                --open[e.parameterIndex];
-            if (open[e.parameterIndex] < 0 || open[e.parameterIndex] > 1 || (e.kind == GestureEvent::change && before != 1))
-                return ::testing::AssertionFailure() << ::testing::PrintToString (recorder.events);
-        }
-        for (const auto& [index, count] : open)
-            if (count != 0)
-                return ::testing::AssertionFailure() << "open on #" << index;
-        return ::testing::AssertionSuccess();
-    }
-
     juce::Point<float> handle (int id) const { return graph->handleTarget (id); }
 };
 } // namespace
@@ -71,7 +50,7 @@ TEST (EQGraphGestures, aHandleDragHoldsOneGesturePerParameterFromPressToRelease)
         f.pointer.drag (start + juce::Point<float> (dx, 0.0f));
     f.pointer.up (start + juce::Point<float> (137.7f, 0.0f));
     EXPECT_EQ (f.beginsAndEnds(), (std::vector<std::string> { "begin EQ 1 Freq", "begin EQ 1 Gain", "end EQ 1 Freq", "end EQ 1 Gain" }));
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
     EXPECT_EQ (f.graph->getDraggedId(), EQGraphComponent::noItem);
 
     // 137.7 px of an 826 px three-decade axis is half a decade: 1000 Hz becomes 3162 Hz.
@@ -113,7 +92,7 @@ TEST (EQGraphGestures, altDragLocksToTheFirstAxisItMovesAlongAndAltClickBypasses
     f.recorder.events.clear();
     f.pointer.click (moved, alt);
     EXPECT_EQ (f.get (eq (0, "Bypass")), 1.0f);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
     f.pointer.click (moved, alt);
     EXPECT_EQ (f.get (eq (0, "Bypass")), 0.0f);
 }
@@ -139,7 +118,7 @@ TEST (EQGraphGestures, ctrlDragWritesQInItsOwnGesturesWhileTheDragsStayOpen)
                                               "begin EQ 1 Q",    "end EQ 1 Q",      "begin EQ 2 Q",    "end EQ 2 Q" };
     EXPECT_EQ (events, expected);
     f.pointer.up (start + juce::Point<float> (0.0f, -69.3f), Pointer::left (Pointer::ctrl));
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 }
 
 TEST (EQGraphGestures, aSelectionMovesTogetherByOneRatioAndOneGainStep)
@@ -170,7 +149,7 @@ TEST (EQGraphGestures, aSelectionMovesTogetherByOneRatioAndOneGainStep)
     EXPECT_EQ (f.graph->handleTarget (2).y, f.graph->gainToY (-3.0f));
     // The decay multiplier scales by the same vertical step on its own axis.
     EXPECT_NEAR (f.get (dq (0, "Mult")), 100.0f * f.graph->yToMult (f.graph->multToY (1.0f) + by.y), 0.2f);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 }
 
 TEST (EQGraphGestures, theRubberBandSelectsShownBandsInsideIt)
@@ -226,7 +205,7 @@ TEST (EQGraphGestures, aPressOnTheDecayCurveAddsADecayBandOfThePositionsType)
         f.pointer.drag (onCurve + juce::Point<float> (0.0f, -30.0f));
         f.pointer.up (onCurve + juce::Point<float> (0.0f, -30.0f));
         EXPECT_GT (f.get (dq (0, "Mult")), 100.0f);
-        EXPECT_TRUE (f.balanced());
+        EXPECT_TRUE (f.recorder.gesturesAlternate());
     }
 
     // Ctrl in the lowest quarter: a Notch at 100 % with its handle at the bottom.
@@ -278,7 +257,7 @@ TEST (EQGraphGestures, theBubbleFieldsDragClickAndDelete)
     f.pointer.up (value + juce::Point<float> (100.0f, 0.0f));
     EXPECT_NEAR (f.get (dq (0, "Mult")), 155.0f, 0.01f);
     EXPECT_EQ (f.recorder.count (GestureEvent::begin, f.index (dq (0, "Mult"))), 2);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
     EXPECT_EQ (graph.getHoveredId(), 100);
 
     // Shift: a fifth. The Q field: exp (d * 0.012). The bubble follows its handle.
@@ -334,7 +313,7 @@ TEST (EQGraphGestures, theWheelScalesQWithAccelerationFromItsClock)
     f.pointer.wheel (f.handle (1), 1.0f, juce::ModifierKeys (Pointer::ctrl));
     EXPECT_NEAR (f.get (eq (0, "Gain")), 1.0f, 1e-3f);  // the selection, 1 dB each
     EXPECT_NEAR (f.get (eq (1, "Gain")), 1.0f, 1e-3f);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 }
 
 TEST (EQGraphGestures, doubleClicksAddABandOrOpenTheDialog)
@@ -348,7 +327,7 @@ TEST (EQGraphGestures, doubleClicksAddABandOrOpenTheDialog)
     EXPECT_NEAR (f.get (eq (0, "Gain")), 4.0f, 0.06f);
     EXPECT_EQ (graph.getSelection(), std::vector<int> { 0 });
     EXPECT_EQ (graph.getEditDialog(), nullptr);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 
     f.pointer.doubleClick (f.handle (0));
     ASSERT_NE (graph.getEditDialog(), nullptr);
@@ -360,7 +339,7 @@ TEST (EQGraphGestures, doubleClicksAddABandOrOpenTheDialog)
     f.pointer.doubleClick (graph.bubbleLayout (0).frequencyField.getCentre());
     EXPECT_NE (graph.getEditDialog(), nullptr);
     EXPECT_EQ (f.get (eq (1, "On")), 0.0f);
-    EXPECT_TRUE (f.balanced());
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 }
 
 TEST (EQGraphGestures, anInterruptedDragEndsEveryGestureItOpened)
@@ -391,14 +370,14 @@ TEST (EQGraphGestures, anInterruptedDragEndsEveryGestureItOpened)
             window.removeChildComponent (f.graph.get());
         else
             f.graph.reset();
-        EXPECT_TRUE (f.balanced());
+        EXPECT_TRUE (f.recorder.gesturesAlternate());
         EXPECT_EQ (f.recorder.count (GestureEvent::end, f.index (eq (0, "Freq"))), 1);
         EXPECT_EQ (f.recorder.count (GestureEvent::end, f.index (eq (1, "Gain"))), 1);
         if (f.graph != nullptr)
         {
             EXPECT_EQ (f.graph->getDraggedId(), EQGraphComponent::noItem);
             f.pointer.up (start + juce::Point<float> (30.0f, -10.0f));  // a late release ends nothing twice
-            EXPECT_TRUE (f.balanced());
+            EXPECT_TRUE (f.recorder.gesturesAlternate());
         }
         window.removeFromDesktop();
     }
