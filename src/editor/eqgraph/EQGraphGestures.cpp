@@ -20,6 +20,17 @@ constexpr float decayCurveReach = 9.0f;
 // Movement before an Alt-drag picks its axis.
 constexpr float axisLockThreshold = 5.0f;
 constexpr float fineFactor = 0.2f;
+// The EQ gain parameter's step.
+constexpr float gainInterval = 0.1f;
+
+// A wheel notch moves an EQ gain by at least one stored step: a finer one would round back to
+// the gain it started from and the fine wheel would do nothing.
+float gainAfterWheel (float gain, float step)
+{
+    if (step != 0.0f && std::abs (step) < gainInterval)
+        step = std::copysign (gainInterval, step);
+    return juce::jlimit (-24.0f, 24.0f, gain + step);
+}
 
 enum BubblePart
 {
@@ -534,7 +545,7 @@ void EQGraphComponent::applyBubbleWheel (int id, int part, float delta, bool fin
     {
         auto* value = valueSlot (id);
         value->write (isDecayBand (id) ? juce::jlimit (12.5f, 200.0f, value->get() + delta * 5.0f * f)
-                                       : juce::jlimit (-24.0f, 24.0f, value->get() + delta * 0.5f * f));
+                                       : gainAfterWheel (value->get(), delta * 0.5f * f));
     }
     else if (part == qPart)
     {
@@ -595,7 +606,7 @@ void EQGraphComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
         if (ctrl && isEqBand (id))
         {
             if (hasValueField (id))
-                valueSlot (id)->write (juce::jlimit (-24.0f, 24.0f, valueSlot (id)->get() + delta * (shift ? fineFactor : 1.0f)));
+                valueSlot (id)->write (gainAfterWheel (valueSlot (id)->get(), delta * (shift ? fineFactor : 1.0f)));
         }
         else if ((alt || ctrl) && isDecayBand (id))
         {

@@ -437,10 +437,9 @@ TEST (EQGraphBubble, aDoubleClickOnAFieldOpensTheDialogForThatBandAndWritesWhatI
 }
 
 // A real wheel notch is a fraction of a step (50/256 from the X server, 60/256 from Windows). A
-// fine gain step of it (a fifth) is under half the gain parameter's 0.1 dB grid and rounds back
-// to where it was, so Shift with the gain wheel does nothing on a real mouse. Disabled until the
-// wheel code moves the gain by at least one grid step per notch.
-TEST (EQGraphWheel, DISABLED_aFineGainNotchMovesTheGainOnARealWheel)
+// fine gain step of it (a fifth) is under half the gain parameter's 0.1 dB grid, so unless each
+// notch moves at least one grid step it rounds back to where it was and Shift does nothing.
+TEST (EQGraphWheel, aFineGainNotchMovesTheGainOnARealWheel)
 {
     const float notch = 50.0f / 256.0f;
     for (const bool inBubble : { false, true })
