@@ -568,7 +568,7 @@ void EQGraphComponent::pauseDrawing()
     if (! drawingPaused)
     {
         drawingPaused = true;
-        abandonPointerGesture();
+        endPress();
     }
 }
 
@@ -583,15 +583,6 @@ void EQGraphComponent::resumeDrawing()
     outputSpectrumDirty = inputSpectrumDirty = true;
     layoutHandles();
     repaint();
-}
-
-void EQGraphComponent::abandonPointerGesture()
-{
-    endDrag();
-    lassoActive = false;
-    lassoRect = {};
-    bubbleDragPart = 0;
-    bubbleDragId = noItem;
 }
 
 void EQGraphComponent::updateTimerForVisibility()
@@ -613,7 +604,7 @@ void EQGraphComponent::updateTimerForVisibility()
 
     // Hidden or taken out of the window mid-press: no mouse-up will come.
     if (! isShowing())
-        abandonPointerGesture();
+        endPress();
 }
 
 void EQGraphComponent::visibilityChanged()

@@ -346,7 +346,6 @@ private:
     // While no one can see the graph, ticks only empty the feeds; drawing resumes from fresh levels.
     void pauseDrawing();
     void resumeDrawing();
-    void abandonPointerGesture();
     // The grid, or only an area of it inside the panel as an opaque copy.
     void drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueArea);
     // Where the spectra are drawn: the plot and the width of their lines around it.

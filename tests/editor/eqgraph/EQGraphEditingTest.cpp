@@ -94,26 +94,6 @@ std::vector<juce::String> gestureOrder (const GraphFixture& f)
 
 juce::String eq (int index, const char* suffix) { return eqBandParameterId (index, suffix); }
 juce::String dq (int index, const char* suffix) { return decayBandParameterId (index, suffix); }
-
-// What the host saw end to end: every begin has its end and nothing else comes between them
-// but changes of that parameter.
-::testing::AssertionResult allGesturesComplete (const GraphFixture& f)
-{
-    std::map<int, int> open;
-    for (const auto& e : f.recorder.events)
-    {
-        if (e.kind == GestureEvent::begin && open[e.parameterIndex]++ > 0)
-            return ::testing::AssertionFailure() << "nested begin on #" << e.parameterIndex;
-        if (e.kind == GestureEvent::end && open[e.parameterIndex]-- != 1)
-            return ::testing::AssertionFailure() << "end without begin on #" << e.parameterIndex;
-        if (e.kind == GestureEvent::change && open[e.parameterIndex] != 1)
-            return ::testing::AssertionFailure() << "change outside a gesture on #" << e.parameterIndex;
-    }
-    for (const auto& [index, count] : open)
-        if (count != 0)
-            return ::testing::AssertionFailure() << "gesture left open on #" << index;
-    return ::testing::AssertionSuccess();
-}
 } // namespace
 
 TEST (EQGraphMenus, theBandMenuListsTypesChannelAndActionsInOrder)
@@ -192,7 +172,7 @@ TEST (EQGraphMenus, menuChoicesWriteTheBandsParametersInCompleteGestures)
     EXPECT_EQ (f.get (dq (2, "Type")), 3.0f);
     EXPECT_EQ (f.get (dq (2, "Bypass")), 1.0f);
     EXPECT_EQ (gestureOrder (f), (std::vector<juce::String> { "EQ 2 Type", "EQ 2 Channel", "Decay 3 Type", "Decay 3 Bypass" }));
-    EXPECT_TRUE (allGesturesComplete (f));
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 
     f.graph->handleBandMenuResult (1, 103);
     EXPECT_TRUE (sameBandLine (f.clipboard.getText(), "VANTREL_REVERB_EQ|E|1000.00000|3.0000|1.00000|4|3"));
@@ -330,7 +310,7 @@ TEST (EQGraphEditing, pastesIntoTheFirstFreeBandAndSelectsItAlone)
     EXPECT_EQ (graph.getSelection(), std::vector<int> { 3 });
     EXPECT_EQ (gestureOrder (f), (std::vector<juce::String> { "EQ 4 Freq", "EQ 4 Gain", "EQ 4 Q", "EQ 4 Type", "EQ 4 Channel",
                                                                "EQ 4 Bypass", "EQ 4 On" }));
-    EXPECT_TRUE (allGesturesComplete (f));
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 
     // A decay band of type 7 pastes as the last decay type; a lower-case kind pastes nothing.
     f.clipboard.setText ("VANTREL_REVERB_EQ|D|700|150|2|7");
@@ -388,7 +368,7 @@ TEST (EQGraphEditing, decayShapesFlattenFirstAndKeepEachBandsBypass)
     EXPECT_EQ (f.get (dq (2, "Bypass")), 1.0f);  // the bypass of a flattened band stays
     EXPECT_NEAR (f.get (dq (2, "Freq")), 900.0f, 0.1f);
     EXPECT_TRUE (graph.getSelection().empty());  // EQ ids too
-    EXPECT_TRUE (allGesturesComplete (f));
+    EXPECT_TRUE (f.recorder.gesturesAlternate());
 
     // Flattening first (mult then active, band by band), then dq1 and dq2: freq, mult, type, q, active.
     // Writes that change nothing reach no host (dq4, dq5, dq7, dq8 are flat already).
