@@ -176,12 +176,14 @@ void runAtScale (float scale)
     juce::Path trail, line, peak, input;
     const auto plot = graph.getPlotArea();
     const std::function<float (float)> xToFreq = [&graph] (float x) { return graph.xToFreq (x); };
+    // The axis is sampled once per plot size, as the graph does.
+    analyzer.setDisplayArea (plot, xToFreq);
     const auto spectrumPaths = measure ([&] {
         feed.push (fifo, fifo);
-        analyzer.buildPath (analyzer.getTrailDb(), trail, plot, xToFreq, true);
-        analyzer.buildPath (analyzer.getSmoothedDb(), line, plot, xToFreq, false);
-        analyzer.buildPath (analyzer.getPeakDb(), peak, plot, xToFreq, false);
-        analyzer.buildPath (analyzer.getSmoothedDb(), input, plot, xToFreq, false);
+        analyzer.buildPath (analyzer.getTrailDb(), trail, true);
+        analyzer.buildPath (analyzer.getSmoothedDb(), line, false);
+        analyzer.buildPath (analyzer.getPeakDb(), peak, false);
+        analyzer.buildPath (analyzer.getSmoothedDb(), input, false);
     });
     report ("build the four spectrum paths", spectrumPaths);
 
