@@ -56,7 +56,11 @@ constexpr int width = 912;
 constexpr int height = 209;
 constexpr int framesPerSecond = 60;
 constexpr int samplesPerFrame = 48000 / framesPerSecond;
-constexpr int measuredFrames = 600;
+// Fewer under an instruction counter (callgrind), which runs about fifty times slower.
+const int measuredFrames = [] {
+    const char* frames = std::getenv ("VANTREL_BENCHMARK_FRAMES");
+    return frames != nullptr && std::atoi (frames) > 0 ? std::atoi (frames) : 600;
+}();
 
 struct Figures
 {

@@ -9,14 +9,6 @@ namespace vantrel
 {
 namespace
 {
-void fillVertically (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float> plot, juce::Colour top, juce::Colour bottom)
-{
-    if (path.isEmpty())
-        return;
-    g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, plot.getBottom()));
-    g.fillPath (path);
-}
-
 // A colour at one alpha and the same colour at another, each premultiplied, t of the way between.
 struct PremultipliedRamp
 {
@@ -62,6 +54,22 @@ void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, flo
 }
 } // namespace
 
+const juce::Image& SpectrumLayer::backdrop (Backdrop& b, const juce::ColourGradient& gradient)
+{
+    const auto& cache = graph.gridCache;
+    if (b.source != cache.getOpaqueCopy() || b.gradient != gradient || ! b.image.isValid())
+    {
+        b.source = cache.getOpaqueCopy();
+        b.gradient = gradient;
+        b.image = b.source.createCopy();
+        juce::Graphics g (b.image);
+        g.addTransform (cache.getOpaqueCopyTransform (graph.getLocalBounds()).inverted());
+        g.setGradientFill (gradient);
+        g.fillAll();
+    }
+    return b.image;
+}
+
 void SpectrumLayer::paint (juce::Graphics& g)
 {
     ++paintCount;
@@ -76,6 +84,19 @@ void SpectrumLayer::paint (juce::Graphics& g)
 
     const PremultipliedRamp trail { theme.accent2.withAlpha (0.22f * op), theme.accent2.withAlpha (0.03f * op) };
     const PremultipliedRamp fill { theme.accent.withAlpha (0.38f * op), theme.accent.withAlpha (0.05f * op) };
+    const auto vertical = [plot] (const PremultipliedRamp& ramp) {
+        return juce::ColourGradient::vertical (ramp.from, plot.getY(), ramp.to, plot.getBottom());
+    };
+    const auto copyTransform = gr.gridCache.getOpaqueCopyTransform (gr.getLocalBounds());
+    const auto fillFrom = [&] (const juce::Path& path, Backdrop& b, const juce::ColourGradient& gradient) {
+        if (path.isEmpty())
+            return;
+        const auto& image = backdrop (b, gradient);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (path);
+        g.drawImageTransformed (image, copyTransform);
+    };
+
     if (gr.analyzerTrail && ! gr.trailPath.isEmpty() && ! gr.outputFillPath.isEmpty())
     {
         // The trail never lies below the output level, so the output fill lies inside the trail's area.
@@ -86,15 +107,14 @@ void SpectrumLayer::paint (juce::Graphics& g)
             trailBand.setUsingNonZeroWinding (false);
             trailBandGeneration = gr.outputSpectrumGeneration;
         }
-        fillVertically (g, trailBand, plot, trail.from, trail.to);
-        g.setGradientFill (layeredGradient (trail, fill, plot));
-        g.fillPath (gr.outputFillPath);
+        fillFrom (trailBand, trailBackdrop, vertical (trail));
+        fillFrom (gr.outputFillPath, fillBackdrop, layeredGradient (trail, fill, plot));
     }
     else
     {
         if (gr.analyzerTrail)
-            fillVertically (g, gr.trailPath, plot, trail.from, trail.to);
-        fillVertically (g, gr.outputFillPath, plot, fill.from, fill.to);
+            fillFrom (gr.trailPath, trailBackdrop, vertical (trail));
+        fillFrom (gr.outputFillPath, fillBackdrop, vertical (fill));
     }
     if (gr.analyzerPreOverlay)
         stroke (g, gr.inputSpectrumPath, theme.accent2.withAlpha (0.9f * op), 1.35f, juce::PathStrokeType::curved);

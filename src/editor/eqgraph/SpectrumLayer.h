@@ -25,6 +25,19 @@ private:
     juce::Path trailBand;
     int trailBandGeneration = -1;
 
+    // The grid's opaque copy with one fill's gradient over all of it: where a spectrum's area
+    // covers a pixel, copying it from here gives what blending the gradient there would, at the
+    // cost of a copy.
+    struct Backdrop
+    {
+        juce::Image image;
+        juce::ColourGradient gradient;
+        juce::Image source;  // held, so that a new copy of the grid never takes its place unnoticed
+    };
+    Backdrop trailBackdrop, fillBackdrop;
+
+    const juce::Image& backdrop (Backdrop& b, const juce::ColourGradient& gradient);
+
     JUCE_DECLARE_NON_COPYABLE (SpectrumLayer)
 };
 
