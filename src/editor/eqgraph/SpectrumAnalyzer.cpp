@@ -31,6 +31,8 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     smoothedDb.fill (floorDb);
     trailDb.fill (floorDb);
     peakDb.fill (floorDb);
+    for (size_t k = 0; k < twiddles.size(); ++k)
+        twiddles[k] = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * static_cast<double> (k) / fftSize);
     updateCoefficients();
 }
 
@@ -112,17 +114,25 @@ bool SpectrumAnalyzer::analyseFrame() noexcept
     const auto oldest = ring.begin() + writeIndex;
     auto next = std::copy (oldest, ring.end(), fftData.begin());
     std::copy (ring.begin(), oldest, next);
-    std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
 
     window.multiplyWithWindowingTable (fftData.data(), static_cast<size_t> (fftSize));
-    fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
+    // Even samples as the real parts, odd ones as the imaginary parts; the result goes after them.
+    auto* pairs = reinterpret_cast<std::complex<float>*> (fftData.data());
+    auto* half = pairs + numBins;
+    halfFft.perform (pairs, half, false);
 
     bool moved = false;
     for (size_t k = 0; k < static_cast<size_t> (numBins); ++k)
     {
         const float oldSmoothed = smoothedDb[k], oldTrail = trailDb[k], oldPeak = peakDb[k];
-        const float m = fftData[k] * magnitudeScale;
-        const float level = m > 0.0f ? juce::jlimit (floorDb, 0.0f, 20.0f * std::log10 (m)) : floorDb;
+        // Written out: the library's complex product checks every result for not-a-number.
+        const auto z = half[k], m = half[(numBins - k) % numBins], w = twiddles[k];
+        const float evenRe = 0.5f * (z.real() + m.real()), evenIm = 0.5f * (z.imag() - m.imag());
+        const float oddRe = 0.5f * (z.imag() + m.imag()), oddIm = -0.5f * (z.real() - m.real());
+        const float re = evenRe + w.real() * oddRe - w.imag() * oddIm;
+        const float im = evenIm + w.real() * oddIm + w.imag() * oddRe;
+        const float power = (re * re + im * im) * (magnitudeScale * magnitudeScale);
+        const float level = power > 0.0f ? juce::jlimit (floorDb, 0.0f, 10.0f * std::log10 (power)) : floorDb;
 
         float s = smoothedDb[k];
         s += (level - s) * (level > s ? attackCoeff : releaseCoeff);

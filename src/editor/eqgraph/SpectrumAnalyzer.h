@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -64,7 +65,10 @@ public:
     int getHoldFrames() const noexcept { return holdFrames; }
 
 private:
-    juce::dsp::FFT fft { fftOrder };
+    // The real 4096-point transform as a complex 2048-point one of the sample pairs, untangled
+    // with one twiddle per bin: half the work of transforming 4096 complex points.
+    juce::dsp::FFT halfFft { fftOrder - 1 };
+    std::array<std::complex<float>, numBins> twiddles {};
     juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize),
                                                  juce::dsp::WindowingFunction<float>::hann, true };
     std::array<float, fftSize> ring {};

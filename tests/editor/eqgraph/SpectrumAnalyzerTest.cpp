@@ -401,3 +401,49 @@ TEST (SpectrumAnalyzer, tabledResamplingMatchesThePlainComputation)
         }
     }
 }
+
+// The frame's levels against the plain full-size transform of the same windowed 4096 samples.
+TEST (SpectrumAnalyzer, frameLevelsMatchThePlainFullSizeTransform)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<float (int)> sample;
+    };
+    juce::Random random (11);
+    std::vector<float> noise (SpectrumAnalyzer::hopSize);
+    for (auto& s : noise)
+        s = random.nextFloat() - 0.5f;
+    const Case cases[] = {
+        { "noise", [&] (int i) { return noise[static_cast<size_t> (i)]; } },
+        { "sine between bins", [] (int i) { return 0.7f * std::sin (0.0917f * static_cast<float> (i)); } },
+        { "two sines near the top", [] (int i) { return 0.3f * std::sin (3.0f * i) + 0.2f * std::sin (3.1f * i); } },
+        { "loud low sine", [] (int i) { return 4.0f * std::sin (0.004f * static_cast<float> (i)); } },
+        { "quiet impulse", [] (int i) { return i == 500 ? 1.0e-3f : 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> block (SpectrumAnalyzer::hopSize);
+        for (int i = 0; i < SpectrumAnalyzer::hopSize; ++i)
+            block[static_cast<size_t> (i)] = c.sample (i);
+
+        // One frame from fresh: 3072 zeros, then the block; the held peak is that frame's level.
+        SpectrumAnalyzer analyzer;
+        SpectrumFifo fifo;
+        push (fifo, block);
+        ASSERT_TRUE (analyzer.pull (fifo));
+
+        std::vector<float> data (2 * size, 0.0f);
+        std::copy (block.begin(), block.end(), data.begin() + (size - SpectrumAnalyzer::hopSize));
+        juce::dsp::WindowingFunction<float> (static_cast<size_t> (size), juce::dsp::WindowingFunction<float>::hann, true)
+            .multiplyWithWindowingTable (data.data(), static_cast<size_t> (size));
+        juce::dsp::FFT (12).performFrequencyOnlyForwardTransform (data.data(), false);
+        for (size_t k = 0; k < static_cast<size_t> (SpectrumAnalyzer::numBins); ++k)
+        {
+            const float m = data[k] / 2048.0f;
+            const float expected = m > 0.0f ? juce::jlimit (-90.0f, 0.0f, 20.0f * std::log10 (m)) : -90.0f;
+            // Both transforms round in single precision: far below the loudest bin that rounding shows.
+            ASSERT_NEAR (analyzer.getPeakDb()[k], expected, expected > -70.0f ? 1e-3f : 0.5f) << c.what << ", bin " << k;
+        }
+    }
+}
