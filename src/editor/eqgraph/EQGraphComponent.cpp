@@ -674,6 +674,7 @@ void EQGraphComponent::buildSpectrumPaths()
         else
             inputSpectrumPath.clear();
         inputSpectrumDirty = false;
+        ++inputSpectrumGeneration;
         spectrumExtentsKnown = false;
     }
 

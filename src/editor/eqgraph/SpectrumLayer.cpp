@@ -45,13 +45,6 @@ juce::ColourGradient layeredGradient (const PremultipliedRamp& under, const Prem
     return gradient;
 }
 
-void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness, juce::PathStrokeType::JointStyle joint)
-{
-    if (path.isEmpty())
-        return;
-    g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (thickness, joint, juce::PathStrokeType::butt));
-}
 } // namespace
 
 const juce::Image& SpectrumLayer::backdrop (Backdrop& b, const juce::ColourGradient& gradient)
@@ -117,10 +110,31 @@ void SpectrumLayer::paint (juce::Graphics& g)
         fillFrom (gr.outputFillPath, fillBackdrop, vertical (fill));
     }
     if (gr.analyzerPreOverlay)
-        stroke (g, gr.inputSpectrumPath, theme.accent2.withAlpha (0.9f * op), 1.35f, juce::PathStrokeType::curved);
-    stroke (g, gr.outputSpectrumPath, theme.accent.withAlpha (0.85f * op), 1.4f, juce::PathStrokeType::curved);
+        stroke (g, inputOutline, gr.inputSpectrumPath, gr.inputSpectrumGeneration, theme.accent2.withAlpha (0.9f * op), 1.35f,
+                juce::PathStrokeType::curved);
+    stroke (g, outputOutline, gr.outputSpectrumPath, gr.outputSpectrumGeneration, theme.accent.withAlpha (0.85f * op), 1.4f,
+            juce::PathStrokeType::curved);
     if (gr.analyzerPeakHold)
-        stroke (g, gr.peakPath, theme.accent.withAlpha (0.55f * op), 1.0f, juce::PathStrokeType::mitered);
+        stroke (g, peakOutline, gr.peakPath, gr.outputSpectrumGeneration, theme.accent.withAlpha (0.55f * op), 1.0f,
+                juce::PathStrokeType::mitered);
+}
+
+void SpectrumLayer::stroke (juce::Graphics& g, Outline& outline, const juce::Path& path, int generation, juce::Colour colour,
+                            float thickness, juce::PathStrokeType::JointStyle joint)
+{
+    if (path.isEmpty())
+        return;
+    // What the software renderer's own stroke does: the outline at the pixel scale's accuracy, then filled.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (outline.generation != generation || ! juce::approximatelyEqual (outline.scale, scale))
+    {
+        outline.path.clear();
+        juce::PathStrokeType (thickness, joint, juce::PathStrokeType::butt).createStrokedPath (outline.path, path, {}, scale);
+        outline.generation = generation;
+        outline.scale = scale;
+    }
+    g.setColour (colour);
+    g.fillPath (outline.path);
 }
 
 } // namespace vantrel

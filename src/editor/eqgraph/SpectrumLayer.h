@@ -38,6 +38,19 @@ private:
 
     const juce::Image& backdrop (Backdrop& b, const juce::ColourGradient& gradient);
 
+    // A line's stroked outline, made once per rebuild of its path and pixel scale: a paint for
+    // anything else over the plot fills it again without stroking again.
+    struct Outline
+    {
+        juce::Path path;
+        int generation = -1;
+        float scale = 0.0f;
+    };
+    Outline inputOutline, outputOutline, peakOutline;
+
+    static void stroke (juce::Graphics& g, Outline& outline, const juce::Path& path, int generation, juce::Colour colour,
+                        float thickness, juce::PathStrokeType::JointStyle joint);
+
     JUCE_DECLARE_NON_COPYABLE (SpectrumLayer)
 };
 
