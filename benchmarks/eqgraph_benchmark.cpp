@@ -56,7 +56,11 @@ constexpr int width = 912;
 constexpr int height = 209;
 constexpr int framesPerSecond = 60;
 constexpr int samplesPerFrame = 48000 / framesPerSecond;
-constexpr int measuredFrames = 600;
+// Fewer under an instruction counter (callgrind), which runs about fifty times slower.
+const int measuredFrames = [] {
+    const char* frames = std::getenv ("VANTREL_BENCHMARK_FRAMES");
+    return frames != nullptr && std::atoi (frames) > 0 ? std::atoi (frames) : 600;
+}();
 
 struct Figures
 {
@@ -176,12 +180,14 @@ void runAtScale (float scale)
     juce::Path trail, line, peak, input;
     const auto plot = graph.getPlotArea();
     const std::function<float (float)> xToFreq = [&graph] (float x) { return graph.xToFreq (x); };
+    // The axis is sampled once per plot size, as the graph does.
+    analyzer.setDisplayArea (plot, xToFreq);
     const auto spectrumPaths = measure ([&] {
         feed.push (fifo, fifo);
-        analyzer.buildPath (analyzer.getTrailDb(), trail, plot, xToFreq, true);
-        analyzer.buildPath (analyzer.getSmoothedDb(), line, plot, xToFreq, false);
-        analyzer.buildPath (analyzer.getPeakDb(), peak, plot, xToFreq, false);
-        analyzer.buildPath (analyzer.getSmoothedDb(), input, plot, xToFreq, false);
+        analyzer.buildPath (analyzer.getTrailDb(), trail, true);
+        analyzer.buildPath (analyzer.getSmoothedDb(), line, false);
+        analyzer.buildPath (analyzer.getPeakDb(), peak, false);
+        analyzer.buildPath (analyzer.getSmoothedDb(), input, false);
     });
     report ("build the four spectrum paths", spectrumPaths);
 

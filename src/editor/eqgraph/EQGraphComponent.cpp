@@ -657,23 +657,27 @@ void EQGraphComponent::drawGrid (juce::Graphics& g, juce::Rectangle<int> opaqueA
 void EQGraphComponent::buildSpectrumPaths()
 {
     const auto plot = getPlotArea();
-    const std::function<float (float)> toFreq = [this] (float x) { return xToFreq (x); };
+    // The axis depends on the plot alone: sampled again only when the plot moves.
+    for (auto* analyzer : { &inputAnalyzer, &outputAnalyzer })
+        if (analyzer->getDisplayArea() != plot)
+            analyzer->setDisplayArea (plot, [this] (float x) { return xToFreq (x); });
 
     if (inputSpectrumDirty)
     {
         if (analyzerPreOverlay)
-            inputAnalyzer.buildPath (inputAnalyzer.getSmoothedDb(), inputSpectrumPath, plot, toFreq, false);
+            inputAnalyzer.buildPath (inputAnalyzer.getSmoothedDb(), inputSpectrumPath, false);
         else
             inputSpectrumPath.clear();
         inputSpectrumDirty = false;
+        ++inputSpectrumGeneration;
         spectrumExtentsKnown = false;
     }
 
     if (outputSpectrumDirty)
     {
         if (analyzerTrail)
-            outputAnalyzer.buildPath (outputAnalyzer.getTrailDb(), trailPath, plot, toFreq, true);
-        outputAnalyzer.buildPath (outputAnalyzer.getSmoothedDb(), outputSpectrumPath, plot, toFreq, false);
+            outputAnalyzer.buildPath (outputAnalyzer.getTrailDb(), trailPath, true);
+        outputAnalyzer.buildPath (outputAnalyzer.getSmoothedDb(), outputSpectrumPath, false);
         // Appended rather than copied: the fill keeps its storage from frame to frame.
         outputFillPath.clear();
         outputFillPath.addPath (outputSpectrumPath);
@@ -681,7 +685,7 @@ void EQGraphComponent::buildSpectrumPaths()
         outputFillPath.lineTo (plot.getX(), plot.getBottom());
         outputFillPath.closeSubPath();
         if (analyzerPeakHold)
-            outputAnalyzer.buildPath (outputAnalyzer.getPeakDb(), peakPath, plot, toFreq, false);
+            outputAnalyzer.buildPath (outputAnalyzer.getPeakDb(), peakPath, false);
         outputSpectrumDirty = false;
         ++outputSpectrumGeneration;
         spectrumExtentsKnown = false;

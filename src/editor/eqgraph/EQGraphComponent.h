@@ -299,6 +299,7 @@ private:
     bool seenOnScreen = true;  // the last answer of isOnScreen
     int ticksSinceAsked = 0;
     int outputSpectrumGeneration = 0;  // counts rebuilds of the output spectrum's paths
+    int inputSpectrumGeneration = 0;   // and of the input spectrum's
     // Per strip of the plot, the heights the spectra's edges and lines span, now and in the last
     // frame; unknown after paths were rebuilt for a paint the region did not come from.
     static constexpr float spectrumStripWidth = 16.0f;

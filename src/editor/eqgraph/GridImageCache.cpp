@@ -43,9 +43,14 @@ void GridImageCache::drawOpaqueArea (juce::Graphics& g, juce::Rectangle<int> bou
     }
     if (g.getClipBounds().isEmpty())
         return;
-    g.drawImageTransformed (opaqueCopy, juce::AffineTransform::translation (opaqueCopyArea.getPosition().toFloat())
-                                            .scaled (1.0f / scale)
-                                            .translated (bounds.getPosition().toFloat()));
+    g.drawImageTransformed (opaqueCopy, getOpaqueCopyTransform (bounds));
+}
+
+juce::AffineTransform GridImageCache::getOpaqueCopyTransform (juce::Rectangle<int> bounds) const noexcept
+{
+    return juce::AffineTransform::translation (opaqueCopyArea.getPosition().toFloat())
+        .scaled (1.0f / scale)
+        .translated (bounds.getPosition().toFloat());
 }
 
 void GridImageCache::update (float newScale, juce::Rectangle<int> bounds, const Mapping& freqToX, const Mapping& gainToY,

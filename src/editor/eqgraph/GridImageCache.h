@@ -24,6 +24,12 @@ public:
                          const Mapping& gainToY, int unityY, float range,
                          const std::function<void (juce::Graphics&)>& decorate = {});
 
+    // The copy drawOpaqueArea made (invalid before its first call), and what takes its pixels to
+    // the coordinates of the given bounds: another picture of that area drawn with the same
+    // transform lands on the same pixels.
+    const juce::Image& getOpaqueCopy() const noexcept { return opaqueCopy; }
+    juce::AffineTransform getOpaqueCopyTransform (juce::Rectangle<int> bounds) const noexcept;
+
     // How many times the image has been rendered.
     int getRenderCount() const noexcept { return renderCount; }
     const juce::Image& getImage() const noexcept { return image; }

@@ -31,6 +31,8 @@ SpectrumAnalyzer::SpectrumAnalyzer()
     smoothedDb.fill (floorDb);
     trailDb.fill (floorDb);
     peakDb.fill (floorDb);
+    for (size_t k = 0; k < twiddles.size(); ++k)
+        twiddles[k] = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * static_cast<double> (k) / fftSize);
     updateCoefficients();
 }
 
@@ -112,17 +114,25 @@ bool SpectrumAnalyzer::analyseFrame() noexcept
     const auto oldest = ring.begin() + writeIndex;
     auto next = std::copy (oldest, ring.end(), fftData.begin());
     std::copy (ring.begin(), oldest, next);
-    std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
 
     window.multiplyWithWindowingTable (fftData.data(), static_cast<size_t> (fftSize));
-    fft.performFrequencyOnlyForwardTransform (fftData.data(), false);
+    // Even samples as the real parts, odd ones as the imaginary parts; the result goes after them.
+    auto* pairs = reinterpret_cast<std::complex<float>*> (fftData.data());
+    auto* half = pairs + numBins;
+    halfFft.perform (pairs, half, false);
 
     bool moved = false;
     for (size_t k = 0; k < static_cast<size_t> (numBins); ++k)
     {
         const float oldSmoothed = smoothedDb[k], oldTrail = trailDb[k], oldPeak = peakDb[k];
-        const float m = fftData[k] * magnitudeScale;
-        const float level = m > 0.0f ? juce::jlimit (floorDb, 0.0f, 20.0f * std::log10 (m)) : floorDb;
+        // Written out: the library's complex product checks every result for not-a-number.
+        const auto z = half[k], m = half[(numBins - k) % numBins], w = twiddles[k];
+        const float evenRe = 0.5f * (z.real() + m.real()), evenIm = 0.5f * (z.imag() - m.imag());
+        const float oddRe = 0.5f * (z.imag() + m.imag()), oddIm = -0.5f * (z.real() - m.real());
+        const float re = evenRe + w.real() * oddRe - w.imag() * oddIm;
+        const float im = evenIm + w.real() * oddIm + w.imag() * oddRe;
+        const float power = (re * re + im * im) * (magnitudeScale * magnitudeScale);
+        const float level = power > 0.0f ? juce::jlimit (floorDb, 0.0f, 10.0f * std::log10 (power)) : floorDb;
 
         float s = smoothedDb[k];
         s += (level - s) * (level > s ? attackCoeff : releaseCoeff);
@@ -148,57 +158,90 @@ bool SpectrumAnalyzer::analyseFrame() noexcept
 void SpectrumAnalyzer::buildPath (const Levels& levels, juce::Path& path, juce::Rectangle<float> area,
                                   const std::function<float (float)>& xToFreq, bool closed)
 {
+    setDisplayArea (area, xToFreq);
+    buildPath (levels, path, closed);
+}
+
+void SpectrumAnalyzer::setDisplayArea (juce::Rectangle<float> area, const std::function<float (float)>& xToFreq)
+{
     const int n = std::max (32, static_cast<int> (area.getWidth()) / 2);
+    columns.resize (static_cast<size_t> (n));
     display.resize (static_cast<size_t> (n));
 
     const float step = area.getWidth() / static_cast<float> (n);
+    for (int i = 0; i < n; ++i)
+    {
+        auto& c = columns[static_cast<size_t> (i)];
+        const float x0 = area.getX() + static_cast<float> (i) * step;
+        c.f0 = xToFreq (x0);
+        c.f1 = xToFreq (x0 + step);
+        c.tiltDb = 3.0f * std::log2 (std::sqrt (std::max (c.f0 * c.f1, 1.0f)) / 1000.0f);
+    }
+    displayArea = area;
+    binsForHz = 0.0f;
+}
+
+void SpectrumAnalyzer::updateColumnBins() noexcept
+{
     const float binHz = static_cast<float> (sampleRate) / static_cast<float> (fftSize);
     // Bin 0 (DC) is never drawn; a position that is not a number falls on bin 1.
     const auto clampBin = [] (float bin) { return bin > 1.0f ? std::min (bin, static_cast<float> (numBins - 1)) : 1.0f; };
 
-    for (int i = 0; i < n; ++i)
+    firstAveragedBin = numBins;
+    for (auto& c : columns)
     {
-        const float x0 = area.getX() + static_cast<float> (i) * step;
-        const float f0 = xToFreq (x0);
-        const float f1 = xToFreq (x0 + step);
-        const float b0 = f0 / binHz;
-        const int lo = static_cast<int> (clampBin (b0));
-        const int hi = static_cast<int> (clampBin (f1 / binHz));
+        const float b0 = c.f0 / binHz;
+        c.lo = static_cast<int> (clampBin (b0));
+        c.hi = static_cast<int> (clampBin (c.f1 / binHz));
+        c.t = juce::jlimit (0.0f, 1.0f, b0 - static_cast<float> (c.lo));
+        if (c.hi > c.lo)
+            firstAveragedBin = std::min (firstAveragedBin, c.lo);
+    }
+    binsForHz = binHz;
+}
 
+void SpectrumAnalyzer::buildPath (const Levels& levels, juce::Path& path, bool closed)
+{
+    path.clear();
+    const int n = static_cast<int> (columns.size());
+    if (n == 0)
+        return;
+    if (! juce::exactlyEqual (binsForHz, static_cast<float> (sampleRate) / static_cast<float> (fftSize)))
+        updateColumnBins();
+
+    // Each bin's power once, for every span that averages it: exp in single precision stays
+    // within a few millionths of a decibel of the double-precision power.
+    constexpr float decibelsToNepers = 0.23025850929940457f;  // ln (10) / 10
+    for (size_t k = static_cast<size_t> (firstAveragedBin); k < static_cast<size_t> (numBins); ++k)
+        power[k] = std::exp (levels[k] * decibelsToNepers);
+
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        const auto& c = columns[i];
         float level;
-        if (hi > lo)
+        if (c.hi > c.lo)
         {
-            double power = 0.0;
-            for (int k = lo; k <= hi; ++k)
-                power += std::pow (10.0, static_cast<double> (levels[static_cast<size_t> (k)]) / 10.0);
-            power /= static_cast<double> (hi - lo + 1);
-            level = static_cast<float> (10.0 * std::log10 (power + 1e-12));
+            double sum = 0.0;
+            for (int k = c.lo; k <= c.hi; ++k)
+                sum += static_cast<double> (power[static_cast<size_t> (k)]);
+            sum /= static_cast<double> (c.hi - c.lo + 1);
+            level = static_cast<float> (10.0 * std::log10 (sum + 1e-12));
         }
         else
         {
-            const float t = juce::jlimit (0.0f, 1.0f, b0 - static_cast<float> (lo));
-            const float a = levels[static_cast<size_t> (lo)];
-            const float b = levels[static_cast<size_t> (std::min (lo + 1, numBins - 1))];
-            level = a + (b - a) * t;
+            const float a = levels[static_cast<size_t> (c.lo)];
+            const float b = levels[static_cast<size_t> (std::min (c.lo + 1, numBins - 1))];
+            level = a + (b - a) * c.t;
         }
-
-        if (level <= -89.75f)
-        {
-            display[static_cast<size_t> (i)] = floorDb;
-        }
-        else
-        {
-            const float centre = std::sqrt (std::max (f0 * f1, 1.0f));
-            level += 3.0f * std::log2 (centre / 1000.0f);
-            display[static_cast<size_t> (i)] = juce::jlimit (floorDb, 0.0f, level);
-        }
+        display[i] = level <= -89.75f ? floorDb : juce::jlimit (floorDb, 0.0f, level + c.tiltDb);
     }
 
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 1; i + 1 < display.size(); ++i)
             display[i] = 0.25f * display[i - 1] + 0.5f * display[i] + 0.25f * display[i + 1];
 
-    path.clear();
+    const auto area = displayArea;
+    const float step = area.getWidth() / static_cast<float> (n);
     path.preallocateSpace (3 * (n + 4));
     const float top = area.getY();
     const float bottom = area.getBottom();

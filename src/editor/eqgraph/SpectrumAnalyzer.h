@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     void buildPath (const Levels& levels, juce::Path& path, juce::Rectangle<float> area,
                     const std::function<float (float)>& xToFreq, bool closed);
 
+    // The same in two steps, for several paths over one plot: the axis is sampled once per area,
+    // then each path reads the tables it left.
+    void setDisplayArea (juce::Rectangle<float> area, const std::function<float (float)>& xToFreq);
+    juce::Rectangle<float> getDisplayArea() const noexcept { return displayArea; }
+    void buildPath (const Levels& levels, juce::Path& path, bool closed);
+
     const Levels& getSmoothedDb() const noexcept { return smoothedDb; }
     const Levels& getTrailDb() const noexcept { return trailDb; }
     const Levels& getPeakDb() const noexcept { return peakDb; }
@@ -58,7 +65,10 @@ public:
     int getHoldFrames() const noexcept { return holdFrames; }
 
 private:
-    juce::dsp::FFT fft { fftOrder };
+    // The real 4096-point transform as a complex 2048-point one of the sample pairs, untangled
+    // with one twiddle per bin: half the work of transforming 4096 complex points.
+    juce::dsp::FFT halfFft { fftOrder - 1 };
+    std::array<std::complex<float>, numBins> twiddles {};
     juce::dsp::WindowingFunction<float> window { static_cast<size_t> (fftSize),
                                                  juce::dsp::WindowingFunction<float>::hann, true };
     std::array<float, fftSize> ring {};
@@ -66,6 +76,20 @@ private:
     Levels smoothedDb {}, trailDb {}, peakDb {};
     std::array<int, numBins> peakAge {};
     std::vector<float> display;
+
+    // One display point's span of the axis, and the bins it reads at the rate binsForHz was made for.
+    struct Column
+    {
+        float f0 = 0.0f, f1 = 0.0f;
+        float tiltDb = 0.0f;
+        int lo = 1, hi = 1;
+        float t = 0.0f;
+    };
+    std::vector<Column> columns;
+    juce::Rectangle<float> displayArea;
+    float binsForHz = 0.0f;
+    int firstAveragedBin = numBins;
+    std::array<float, numBins> power {};
     int writeIndex = 0;
     int samplesSinceFrame = 0;
     double sampleRate = 48000.0;
@@ -76,6 +100,7 @@ private:
 
     bool analyseFrame() noexcept;  // true when a level moved
     void updateCoefficients() noexcept;
+    void updateColumnBins() noexcept;
 };
 
 } // namespace vantrel

@@ -9,14 +9,6 @@ namespace vantrel
 {
 namespace
 {
-void fillVertically (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float> plot, juce::Colour top, juce::Colour bottom)
-{
-    if (path.isEmpty())
-        return;
-    g.setGradientFill (juce::ColourGradient::vertical (top, plot.getY(), bottom, plot.getBottom()));
-    g.fillPath (path);
-}
-
 // A colour at one alpha and the same colour at another, each premultiplied, t of the way between.
 struct PremultipliedRamp
 {
@@ -53,14 +45,23 @@ juce::ColourGradient layeredGradient (const PremultipliedRamp& under, const Prem
     return gradient;
 }
 
-void stroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness, juce::PathStrokeType::JointStyle joint)
-{
-    if (path.isEmpty())
-        return;
-    g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (thickness, joint, juce::PathStrokeType::butt));
-}
 } // namespace
+
+const juce::Image& SpectrumLayer::backdrop (Backdrop& b, const juce::ColourGradient& gradient)
+{
+    const auto& cache = graph.gridCache;
+    if (b.source != cache.getOpaqueCopy() || b.gradient != gradient || ! b.image.isValid())
+    {
+        b.source = cache.getOpaqueCopy();
+        b.gradient = gradient;
+        b.image = b.source.createCopy();
+        juce::Graphics g (b.image);
+        g.addTransform (cache.getOpaqueCopyTransform (graph.getLocalBounds()).inverted());
+        g.setGradientFill (gradient);
+        g.fillAll();
+    }
+    return b.image;
+}
 
 void SpectrumLayer::paint (juce::Graphics& g)
 {
@@ -76,6 +77,19 @@ void SpectrumLayer::paint (juce::Graphics& g)
 
     const PremultipliedRamp trail { theme.accent2.withAlpha (0.22f * op), theme.accent2.withAlpha (0.03f * op) };
     const PremultipliedRamp fill { theme.accent.withAlpha (0.38f * op), theme.accent.withAlpha (0.05f * op) };
+    const auto vertical = [plot] (const PremultipliedRamp& ramp) {
+        return juce::ColourGradient::vertical (ramp.from, plot.getY(), ramp.to, plot.getBottom());
+    };
+    const auto copyTransform = gr.gridCache.getOpaqueCopyTransform (gr.getLocalBounds());
+    const auto fillFrom = [&] (const juce::Path& path, Backdrop& b, const juce::ColourGradient& gradient) {
+        if (path.isEmpty())
+            return;
+        const auto& image = backdrop (b, gradient);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (path);
+        g.drawImageTransformed (image, copyTransform);
+    };
+
     if (gr.analyzerTrail && ! gr.trailPath.isEmpty() && ! gr.outputFillPath.isEmpty())
     {
         // The trail never lies below the output level, so the output fill lies inside the trail's area.
@@ -86,21 +100,41 @@ void SpectrumLayer::paint (juce::Graphics& g)
             trailBand.setUsingNonZeroWinding (false);
             trailBandGeneration = gr.outputSpectrumGeneration;
         }
-        fillVertically (g, trailBand, plot, trail.from, trail.to);
-        g.setGradientFill (layeredGradient (trail, fill, plot));
-        g.fillPath (gr.outputFillPath);
+        fillFrom (trailBand, trailBackdrop, vertical (trail));
+        fillFrom (gr.outputFillPath, fillBackdrop, layeredGradient (trail, fill, plot));
     }
     else
     {
         if (gr.analyzerTrail)
-            fillVertically (g, gr.trailPath, plot, trail.from, trail.to);
-        fillVertically (g, gr.outputFillPath, plot, fill.from, fill.to);
+            fillFrom (gr.trailPath, trailBackdrop, vertical (trail));
+        fillFrom (gr.outputFillPath, fillBackdrop, vertical (fill));
     }
     if (gr.analyzerPreOverlay)
-        stroke (g, gr.inputSpectrumPath, theme.accent2.withAlpha (0.9f * op), 1.35f, juce::PathStrokeType::curved);
-    stroke (g, gr.outputSpectrumPath, theme.accent.withAlpha (0.85f * op), 1.4f, juce::PathStrokeType::curved);
+        stroke (g, inputOutline, gr.inputSpectrumPath, gr.inputSpectrumGeneration, theme.accent2.withAlpha (0.9f * op), 1.35f,
+                juce::PathStrokeType::curved);
+    stroke (g, outputOutline, gr.outputSpectrumPath, gr.outputSpectrumGeneration, theme.accent.withAlpha (0.85f * op), 1.4f,
+            juce::PathStrokeType::curved);
     if (gr.analyzerPeakHold)
-        stroke (g, gr.peakPath, theme.accent.withAlpha (0.55f * op), 1.0f, juce::PathStrokeType::mitered);
+        stroke (g, peakOutline, gr.peakPath, gr.outputSpectrumGeneration, theme.accent.withAlpha (0.55f * op), 1.0f,
+                juce::PathStrokeType::mitered);
+}
+
+void SpectrumLayer::stroke (juce::Graphics& g, Outline& outline, const juce::Path& path, int generation, juce::Colour colour,
+                            float thickness, juce::PathStrokeType::JointStyle joint)
+{
+    if (path.isEmpty())
+        return;
+    // What the software renderer's own stroke does: the outline at the pixel scale's accuracy, then filled.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (outline.generation != generation || ! juce::approximatelyEqual (outline.scale, scale))
+    {
+        outline.path.clear();
+        juce::PathStrokeType (thickness, joint, juce::PathStrokeType::butt).createStrokedPath (outline.path, path, {}, scale);
+        outline.generation = generation;
+        outline.scale = scale;
+    }
+    g.setColour (colour);
+    g.fillPath (outline.path);
 }
 
 } // namespace vantrel

@@ -430,3 +430,119 @@ TEST (GraphPainting, tintsThePlotAboveAndBelowTheFullDecayLineInEveryTheme)
                                                                      << " " << lower.toDisplayString (true);
     }
 }
+
+namespace
+{
+// The spectra painted the plain way over the grid: each fill's gradient blended where its area
+// covers a pixel, then the lines, all in the graph's coordinates.
+void paintSpectraPlainly (juce::Graphics& g, EQGraphComponent& graph, float scale)
+{
+    const auto& theme = currentTheme;
+    const auto plot = graph.getPlotArea();
+    const float op = static_cast<float> (graph.getAnalyzerOpacity()) * 0.01f;
+    const std::function<float (float)> xToFreq = [&graph] (float x) { return graph.xToFreq (x); };
+    SpectrumAnalyzer paths;  // only its resampling: the levels are the graph's
+    const auto build = [&] (const SpectrumAnalyzer& from, const SpectrumAnalyzer::Levels& levels, bool closed) {
+        paths.setSampleRate (from.getSampleRate());
+        juce::Path p;
+        paths.buildPath (levels, p, plot, xToFreq, closed);
+        return p;
+    };
+    const auto& out = graph.getOutputAnalyzer();
+    const auto vertical = [&] (juce::Colour c, float top, float bottom) {
+        g.setGradientFill (juce::ColourGradient::vertical (c.withAlpha (top * op), plot.getY(), c.withAlpha (bottom * op), plot.getBottom()));
+    };
+
+    g.drawImageTransformed (graph.getGridCache().getImage(), juce::AffineTransform::scale (1.0f / scale));
+    if (graph.getAnalyzerTrail())
+    {
+        vertical (theme.accent2, 0.22f, 0.03f);
+        g.fillPath (build (out, out.getTrailDb(), true));
+    }
+    auto fill = build (out, out.getSmoothedDb(), false);
+    const auto line = fill;
+    fill.lineTo (plot.getRight(), plot.getBottom());
+    fill.lineTo (plot.getX(), plot.getBottom());
+    fill.closeSubPath();
+    vertical (theme.accent, 0.38f, 0.05f);
+    g.fillPath (fill);
+    const auto stroke = [&] (const juce::Path& p, juce::Colour c, float thickness, juce::PathStrokeType::JointStyle joint) {
+        g.setColour (c);
+        g.strokePath (p, juce::PathStrokeType (thickness, joint, juce::PathStrokeType::butt));
+    };
+    if (graph.getAnalyzerPreOverlay())
+        stroke (build (graph.getInputAnalyzer(), graph.getInputAnalyzer().getSmoothedDb(), false), theme.accent2.withAlpha (0.9f * op), 1.35f,
+                juce::PathStrokeType::curved);
+    stroke (line, theme.accent.withAlpha (0.85f * op), 1.4f, juce::PathStrokeType::curved);
+    if (graph.getAnalyzerPeakHold())
+        stroke (build (out, out.getPeakDb(), false), theme.accent.withAlpha (0.55f * op), 1.0f, juce::PathStrokeType::mitered);
+}
+} // namespace
+
+// The spectra's layer takes shortcuts (fills copied from cached pictures, one fill where two
+// overlap); the picture stays within a few levels of painting them plainly.
+TEST (GraphPainting, theSpectrumLayerLooksLikeTheSpectraPaintedPlainly)
+{
+    struct Case
+    {
+        float scale;
+        bool trail, peakHold, overlay;
+        int opacity;
+    };
+    for (const auto& c : { Case { 1.0f, true, true, true, 100 }, Case { 2.0f, true, true, false, 100 }, Case { 1.0f, false, false, true, 60 },
+                           Case { 2.0f, false, true, true, 25 }, Case { 1.5f, true, false, false, 80 } })
+    {
+        GraphFixture f (false);
+        f.apvts.state.setProperty ("uiAnalyzerTrail", c.trail, nullptr);
+        f.apvts.state.setProperty ("uiAnalyzerPeakHold", c.peakHold, nullptr);
+        f.apvts.state.setProperty ("uiAnalyzerPreOverlay", c.overlay, nullptr);
+        f.apvts.state.setProperty ("uiAnalyzerOpacity", c.opacity, nullptr);
+        f.makeGraph();
+        auto& graph = *f.graph;
+        // Loud noise, then quieter: the trail stands above the level.
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            juce::Random random (frame);
+            std::vector<float> block (2048);
+            for (auto& s : block)
+                s = (random.nextFloat() - 0.5f) * (frame < 6 ? 1.0f : 0.05f);
+            f.processor.getOutputSpectrum().push (block.data(), block.data(), 2048);
+            f.processor.getInputSpectrum().push (block.data(), block.data(), 2048);
+            graph.timerCallback();
+            f.paint (c.scale);  // the caches as frames leave them
+        }
+
+        juce::Component* layer = nullptr;
+        for (auto* child : graph.getChildren())
+            if (dynamic_cast<SpectrumLayer*> (child) != nullptr)
+                layer = child;
+        ASSERT_NE (layer, nullptr);
+
+        const auto paintInto = [&] (const std::function<void (juce::Graphics&)>& draw) {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (graph.getWidth()) * c.scale),
+                               juce::roundToInt (static_cast<float> (graph.getHeight()) * c.scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            g.reduceClipRegion (layer->getBounds());
+            draw (g);
+            return image;
+        };
+        const auto shown = paintInto ([&] (juce::Graphics& g) {
+            g.setOrigin (layer->getPosition());
+            layer->paintEntireComponent (g, false);
+        });
+        const auto plain = paintInto ([&] (juce::Graphics& g) { paintSpectraPlainly (g, graph, c.scale); });
+
+        int worst = 0;
+        const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly), b (plain, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+            {
+                const auto p = a.getPixelColour (x, y), q = b.getPixelColour (x, y);
+                worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                    std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+            }
+        EXPECT_LE (worst, 4) << "scale " << c.scale << ", trail " << c.trail << ", opacity " << c.opacity;
+        writePng (shown, "spectrum_layer_scale" + juce::String (c.scale) + (c.trail ? "_trail" : "") + ".png");
+    }
+}

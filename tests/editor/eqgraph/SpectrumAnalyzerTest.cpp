@@ -320,3 +320,130 @@ TEST (SpectrumAnalyzer, aFrameOfSteadySilenceMovesNoLevel)
     feedFrames (analyzer, fifo, &sine, 1);
     EXPECT_TRUE (analyzer.lastPullMovedLevels());
 }
+
+namespace
+{
+// The resampling done the plain way: every bin's power from pow in double precision, the axis
+// asked at both ends of every span.
+std::vector<float> referenceDisplay (const SpectrumAnalyzer::Levels& levels, juce::Rectangle<float> area,
+                                     const std::function<float (float)>& xToFreq, double sampleRate)
+{
+    const int n = std::max (32, static_cast<int> (area.getWidth()) / 2);
+    const float step = area.getWidth() / static_cast<float> (n);
+    const float binHz = static_cast<float> (sampleRate) / 4096.0f;
+    const auto clampBin = [] (float b) { return juce::jlimit (1.0f, 2047.0f, b); };
+    std::vector<float> display (static_cast<size_t> (n));
+    for (int i = 0; i < n; ++i)
+    {
+        const float x0 = area.getX() + static_cast<float> (i) * step;
+        const float f0 = xToFreq (x0), f1 = xToFreq (x0 + step);
+        const int lo = static_cast<int> (clampBin (f0 / binHz)), hi = static_cast<int> (clampBin (f1 / binHz));
+        float level;
+        if (hi > lo)
+        {
+            double p = 0.0;
+            for (int k = lo; k <= hi; ++k)
+                p += std::pow (10.0, levels[static_cast<size_t> (k)] / 10.0);
+            level = static_cast<float> (10.0 * std::log10 (p / (hi - lo + 1) + 1e-12));
+        }
+        else
+        {
+            const float t = juce::jlimit (0.0f, 1.0f, f0 / binHz - static_cast<float> (lo));
+            level = levels[static_cast<size_t> (lo)] + (levels[static_cast<size_t> (std::min (lo + 1, 2047))] - levels[static_cast<size_t> (lo)]) * t;
+        }
+        display[static_cast<size_t> (i)] =
+            level <= -89.75f ? -90.0f : juce::jlimit (-90.0f, 0.0f, level + 3.0f * std::log2 (std::sqrt (std::max (f0 * f1, 1.0f)) / 1000.0f));
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 1; i + 1 < display.size(); ++i)
+            display[i] = 0.25f * display[i - 1] + 0.5f * display[i] + 0.25f * display[i + 1];
+    return display;
+}
+} // namespace
+
+TEST (SpectrumAnalyzer, tabledResamplingMatchesThePlainComputation)
+{
+    // Levels between -80 and -5 dB with bin-to-bin jumps, as noise and tones give them.
+    juce::Random random (7);
+    SpectrumAnalyzer::Levels rough, tones;
+    for (auto& l : rough)
+        l = -80.0f + 75.0f * random.nextFloat();
+    tones.fill (-70.0f);
+    for (size_t k : { 3u, 40u, 41u, 300u, 1200u, 2000u })
+        tones[k] = -6.0f;
+
+    struct Case
+    {
+        double rate;
+        float width;
+    };
+    // One analyzer keeps its tables across areas and rates, as the graph's do.
+    SpectrumAnalyzer analyzer;
+    for (const auto& c : { Case { 48000.0, 826.0f }, Case { 44100.0, 826.0f }, Case { 96000.0, 826.0f }, Case { 96000.0, 300.0f },
+                           Case { 192000.0, 1651.0f }, Case { 22050.0, 50.0f } })
+    {
+        // 90 px high: one pixel per decibel.
+        const juce::Rectangle<float> area (58.0f, 20.0f, c.width, 90.0f);
+        const auto xToFreq = logAxis (area);
+        analyzer.setSampleRate (c.rate);
+        if (analyzer.getDisplayArea() != area)
+            analyzer.setDisplayArea (area, xToFreq);
+        for (const auto* levels : { &rough, &tones })
+        {
+            juce::Path path;
+            analyzer.buildPath (*levels, path, false);
+            const auto points = pathPoints (path);
+            const auto expected = referenceDisplay (*levels, area, xToFreq, c.rate);
+            ASSERT_EQ (points.size(), expected.size()) << c.rate << " Hz, " << c.width << " px";
+            for (size_t i = 0; i < points.size(); ++i)
+                ASSERT_NEAR (area.getBottom() - points[i].y, expected[i] + 90.0f, 1e-3f)
+                    << "point " << i << " at " << c.rate << " Hz, " << c.width << " px";
+        }
+    }
+}
+
+// The frame's levels against the plain full-size transform of the same windowed 4096 samples.
+TEST (SpectrumAnalyzer, frameLevelsMatchThePlainFullSizeTransform)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<float (int)> sample;
+    };
+    juce::Random random (11);
+    std::vector<float> noise (SpectrumAnalyzer::hopSize);
+    for (auto& s : noise)
+        s = random.nextFloat() - 0.5f;
+    const Case cases[] = {
+        { "noise", [&] (int i) { return noise[static_cast<size_t> (i)]; } },
+        { "sine between bins", [] (int i) { return 0.7f * std::sin (0.0917f * static_cast<float> (i)); } },
+        { "two sines near the top", [] (int i) { return 0.3f * std::sin (3.0f * i) + 0.2f * std::sin (3.1f * i); } },
+        { "loud low sine", [] (int i) { return 4.0f * std::sin (0.004f * static_cast<float> (i)); } },
+        { "quiet impulse", [] (int i) { return i == 500 ? 1.0e-3f : 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> block (SpectrumAnalyzer::hopSize);
+        for (int i = 0; i < SpectrumAnalyzer::hopSize; ++i)
+            block[static_cast<size_t> (i)] = c.sample (i);
+
+        // One frame from fresh: 3072 zeros, then the block; the held peak is that frame's level.
+        SpectrumAnalyzer analyzer;
+        SpectrumFifo fifo;
+        push (fifo, block);
+        ASSERT_TRUE (analyzer.pull (fifo));
+
+        std::vector<float> data (2 * size, 0.0f);
+        std::copy (block.begin(), block.end(), data.begin() + (size - SpectrumAnalyzer::hopSize));
+        juce::dsp::WindowingFunction<float> (static_cast<size_t> (size), juce::dsp::WindowingFunction<float>::hann, true)
+            .multiplyWithWindowingTable (data.data(), static_cast<size_t> (size));
+        juce::dsp::FFT (12).performFrequencyOnlyForwardTransform (data.data(), false);
+        for (size_t k = 0; k < static_cast<size_t> (SpectrumAnalyzer::numBins); ++k)
+        {
+            const float m = data[k] / 2048.0f;
+            const float expected = m > 0.0f ? juce::jlimit (-90.0f, 0.0f, 20.0f * std::log10 (m)) : -90.0f;
+            // Both transforms round in single precision: far below the loudest bin that rounding shows.
+            ASSERT_NEAR (analyzer.getPeakDb()[k], expected, expected > -70.0f ? 1e-3f : 0.5f) << c.what << ", bin " << k;
+        }
+    }
+}
