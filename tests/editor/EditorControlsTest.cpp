@@ -89,7 +89,9 @@ TEST_F (KnobsOfTheEditor, aTypedValueSetsOnlyItsOwnParameterAndTheBoxShowsIt)
         EXPECT_EQ (changedSince (before), std::vector<juce::String> { where.parameter }) << c.knob;
         EXPECT_NEAR (value (where.parameter), c.stored, 1.0e-4f) << c.knob;
         if (c.shown != nullptr)
+        {
             EXPECT_EQ (shownText (k), c.shown) << c.knob;
+        }
         EXPECT_TRUE (reads (shownText (k), c.shownNumber, c.unit)) << c.knob;
         const int index = indexOf (where.parameter);
         EXPECT_EQ (recorder.count (GestureEvent::begin, index), 1) << c.knob;
@@ -124,7 +126,9 @@ TEST_F (KnobsOfTheEditor, aDragMovesOnlyItsOwnParameterAndTheBoxFollows)
         EXPECT_EQ (changed, expected) << c.knob;
         EXPECT_GT (parameter (c.parameter).getValue(), 0.5f) << c.knob;
         if (mix)
+        {
             EXPECT_NEAR (value ("dryLevel"), 100.0f - value ("wetLevel"), 1.0e-3f);
+        }
         // The box shows the value the parameter holds now, in the box's own words.
         EXPECT_EQ (shownText (k), k.slider.getTextFromValue (value (c.parameter))) << c.knob;
         const int index = indexOf (c.parameter);

@@ -368,7 +368,9 @@ TEST (GraphPainting, laterSpectrumFramesRepaintOnlyWhereTheSpectraMovedAndLookLi
             for (const auto& r : region)
                 repainted += r.getWidth() * r.getHeight();
             if (seed > 10)  // the first frame after a whole paint repaints the whole plot
+            {
                 EXPECT_LT (repainted, graph.getPlotArea().getWidth() * graph.getPlotArea().getHeight()) << seed;
+            }
             {
                 juce::Graphics g (image);
                 g.getInternalContext().clipToRectangleList (region);
