@@ -9,6 +9,8 @@
 #include <tuple>
 
 using namespace vantrel;
+using test::dq;
+using test::eq;
 using test::GraphFixture;
 
 namespace
@@ -92,8 +94,6 @@ std::vector<juce::String> gestureOrder (const GraphFixture& f)
     return ::testing::AssertionSuccess();
 }
 
-juce::String eq (int index, const char* suffix) { return eqBandParameterId (index, suffix); }
-juce::String dq (int index, const char* suffix) { return decayBandParameterId (index, suffix); }
 } // namespace
 
 TEST (EQGraphMenus, theBandMenuListsTypesChannelAndActionsInOrder)

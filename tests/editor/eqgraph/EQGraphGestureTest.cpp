@@ -8,14 +8,13 @@
 #include <cmath>
 
 using namespace vantrel;
+using test::dq;
+using test::eq;
 using test::GraphFixture;
 using test::Pointer;
 
 namespace
 {
-juce::String eq (int index, const char* suffix) { return eqBandParameterId (index, suffix); }
-juce::String dq (int index, const char* suffix) { return decayBandParameterId (index, suffix); }
-
 struct GestureFixture : GraphFixture
 {
     Pointer pointer { *graph };

@@ -11,6 +11,8 @@
 #include <functional>
 
 using namespace vantrel;
+using test::dq;
+using test::eq;
 using test::GraphFixture;
 using test::Pointer;
 using Open = GestureRecorder::OpenAtEnd;
@@ -19,8 +21,6 @@ namespace
 {
 namespace menus = eqgraphmenus;
 
-juce::String eq (int index, const char* suffix) { return eqBandParameterId (index, suffix); }
-juce::String dq (int index, const char* suffix) { return decayBandParameterId (index, suffix); }
 
 constexpr int lowCut = EQGraphComponent::lowCutId;
 constexpr int noItem = EQGraphComponent::noItem;

@@ -10,14 +10,13 @@
 #include <optional>
 
 using namespace vantrel;
+using test::dq;
+using test::eq;
 using test::GraphFixture;
 using test::Pointer;
 
 namespace
 {
-juce::String eq (int index, const char* suffix) { return eqBandParameterId (index, suffix); }
-juce::String dq (int index, const char* suffix) { return decayBandParameterId (index, suffix); }
-
 struct MenuFixture : GraphFixture
 {
     Pointer pointer { *graph };

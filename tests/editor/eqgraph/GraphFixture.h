@@ -13,6 +13,10 @@
 
 namespace test
 {
+// A band parameter's ID by the band's index from 0, as the graph counts bands.
+inline juce::String eq (int index, const char* suffix) { return vantrel::eqBandParameterId (index, suffix); }
+inline juce::String dq (int index, const char* suffix) { return vantrel::decayBandParameterId (index, suffix); }
+
 // Runs the message loop for a while on the test's (message) thread: timers, async updates, paints.
 inline void pumpMessages (int milliseconds)
 {
