@@ -80,12 +80,20 @@ protected:
         return pixels;
     }
 
-    // Whether the spectrum moves on screen: two looks a few frames apart differ.
+    // Whether the spectrum moves on screen within two seconds: two looks a few frames apart differ
+    // (a slow build under a sanitizer on a busy machine may take a while for its first frames).
     static bool framesArrive (vantrel::host::EditorWindow& window)
     {
-        const auto before = plotColumn (window);
-        pump (150);
-        return plotColumn (window) != before;
+        auto before = plotColumn (window);
+        for (int look = 0; look < 20; ++look)
+        {
+            pump (100);
+            auto now = plotColumn (window);
+            if (now != before)
+                return true;
+            before = std::move (now);
+        }
+        return false;
     }
 };
 
