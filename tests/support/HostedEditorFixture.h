@@ -2,6 +2,7 @@
 
 #include "EditorWindow.h"
 #include "HostedPluginFixture.h"
+#include "TempHome.h"
 
 // The built .vst3 with its editor in a real window of our host (needs a display: xvfb-run).
 class HostedEditorTest : public HostedPluginTest
@@ -43,5 +44,27 @@ protected:
         const auto best = std::max_element (counts.begin(), counts.end(),
                                             [] (const auto& a, const auto& b) { return a.second < b.second; });
         return best == counts.end() ? juce::Colour() : juce::Colour (best->first);
+    }
+};
+
+// The same with the editor open for the whole test, in a home of its own (the theme and the
+// preset lists go to a settings file there).
+class OpenEditorTest : public HostedEditorTest
+{
+protected:
+    TempHome home;
+    std::unique_ptr<vantrel::host::EditorWindow> window;
+
+    void SetUp() override
+    {
+        HostedEditorTest::SetUp();
+        window = openEditor (*plugin);
+        ASSERT_NE (window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        HostedEditorTest::TearDown();
     }
 };

@@ -116,7 +116,7 @@ bool SpectrumAnalyzer::analyseFrame() noexcept
     std::copy (ring.begin(), oldest, next);
 
     window.multiplyWithWindowingTable (fftData.data(), static_cast<size_t> (fftSize));
-    // Even samples as the real parts, odd ones as the imaginary parts; the result goes after them.
+    // Even samples become the real values, odd ones the imaginary values; the result goes after them.
     auto* pairs = reinterpret_cast<std::complex<float>*> (fftData.data());
     auto* half = pairs + numBins;
     halfFft.perform (pairs, half, false);

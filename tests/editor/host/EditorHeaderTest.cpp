@@ -1,32 +1,15 @@
 // The header's buttons of the built .vst3's editor clicked in our host, checked by what the host
 // reads back from the parameters and by what the window shows.
 #include "support/HostedEditorFixture.h"
-#include "support/TempHome.h"
 
 namespace
 {
-class EditorHeaderTest : public HostedEditorTest
+class EditorHeaderTest : public OpenEditorTest
 {
 protected:
-    TempHome home;
-    std::unique_ptr<vantrel::host::EditorWindow> window;
-
     // Centres of the header's buttons at 940 x 600.
     static constexpr juce::Point<int> a { 422, 22 }, b { 450, 22 }, previous { 483, 22 }, next { 655, 22 }, save { 698, 22 },
                                       bypass { 765, 22 };
-
-    void SetUp() override
-    {
-        HostedEditorTest::SetUp();
-        window = openEditor (*plugin);
-        ASSERT_NE (window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        HostedEditorTest::TearDown();
-    }
 };
 
 TEST_F (EditorHeaderTest, theSlotButtonsCompareTwoSounds)

@@ -3,30 +3,18 @@
 // host reads back and what the window shows.
 #include "support/HostedEditorFixture.h"
 #include "support/Pictures.h"
-#include "support/TempHome.h"
 
 namespace
 {
 using vantrel::host::Modifiers;
 
-class EditorKeysTest : public HostedEditorTest
+class EditorKeysTest : public OpenEditorTest
 {
 protected:
-    TempHome home;
-    std::unique_ptr<vantrel::host::EditorWindow> window;
-
     void SetUp() override
     {
-        HostedEditorTest::SetUp();
-        window = openEditor (*plugin);
-        ASSERT_NE (window, nullptr);
+        OpenEditorTest::SetUp();
         focusEditor();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        HostedEditorTest::TearDown();
     }
 
     // A click on the empty header between the title and "A" gives the editor the keyboard.

@@ -1,29 +1,12 @@
 // The main menu of the built .vst3's editor in our host, opened and chosen from with the mouse:
 // its entries change the parameters the host reads back and the settings file of the user.
 #include "support/HostedEditorFixture.h"
-#include "support/TempHome.h"
 
 namespace
 {
-class EditorMainMenuTest : public HostedEditorTest
+class EditorMainMenuTest : public OpenEditorTest
 {
 protected:
-    TempHome home;
-    std::unique_ptr<vantrel::host::EditorWindow> window;
-
-    void SetUp() override
-    {
-        HostedEditorTest::SetUp();
-        window = openEditor (*plugin);
-        ASSERT_NE (window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        HostedEditorTest::TearDown();
-    }
-
     // The newest pop-up's row `row` of `rows`, on the screen: rows of equal height inside a 5 px border.
     juce::Point<int> rowOfNewestPopup (int row, int rows)
     {
