@@ -100,6 +100,12 @@ protected:
         return "(no value box)";
     }
 
+    // Puts a parameter far from its default, as the host would, so that a reset shows.
+    static void moveAwayFromDefault (juce::RangedAudioParameter& p)
+    {
+        p.setValueNotifyingHost (p.getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+    }
+
     // Every parameter's normalised value, by ID.
     std::map<juce::String, float> snapshot() const
     {

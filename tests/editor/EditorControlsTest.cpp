@@ -184,7 +184,7 @@ TEST_F (KnobsOfTheEditor, anAltClickOrADoubleClickResetsOnlyItsOwnParameter)
             reveal (c.where);
             auto& k = knobNamed (c.knob);
             auto& p = parameter (c.parameter);
-            p.setValueNotifyingHost (p.getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+            moveAwayFromDefault (p);
             const auto before = snapshot();
             GestureRecorder recorder (processor);
 
