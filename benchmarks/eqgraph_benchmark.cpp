@@ -210,7 +210,7 @@ void runAtScale (float scale)
     const auto plotOnly = measure ([&] { paintArea (graph.getPlotArea().expanded (2.0f).getSmallestIntegerContainer()); });
     report ("paint the plot only, paths current", plotOnly);
 
-    // What a window does at 60 Hz: the tick, then a paint of the parts the tick asked to repaint.
+    // What a window does at 60 Hz: the tick, then a paint of the areas the tick asked to repaint.
     int wholeRepaints = 0;
     double repaintedShare = 0.0;
     const auto plotArea = static_cast<double> (graph.getPlotArea().getWidth() * graph.getPlotArea().getHeight());
@@ -223,7 +223,7 @@ void runAtScale (float scale)
             return;
         for (const auto& r : region)
             repaintedShare += r.getWidth() * r.getHeight() / plotArea / measuredFrames;
-        // As a window's repaint gives it: the parts in physical pixels, then the scale.
+        // As a window's repaint gives it: the areas in physical pixels, then the scale.
         juce::RectangleList<int> physical;
         for (const auto& r : region)
             physical.add ((r.toFloat() * scale).getSmallestIntegerContainer());

@@ -73,7 +73,7 @@ protected:
         return pane->createComponentSnapshot (pane->getLocalBounds(), true, 1.0f);
     }
 
-    // Pixels of the area close to the colour: the solid parts of a glyph drawn in it.
+    // Pixels of the area close to the colour: the solid strokes of a glyph drawn in it.
 
     // The star cell of a listed preset and the star of the detail pane's title row, in the
     // browser's coordinates.

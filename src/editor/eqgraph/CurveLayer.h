@@ -38,7 +38,7 @@ private:
     EQGraphComponent& graph;
     juce::Image image;
     juce::Point<int> imageOrigin;  // in physical pixels
-    // The parts of the layer where the image has a pixel that is not transparent: blending the
+    // The areas of the layer where the image has a pixel that is not transparent: blending the
     // rest, most of the plot, would change nothing.
     juce::RectangleList<int> drawnTiles;
     ImageKey imageKey;

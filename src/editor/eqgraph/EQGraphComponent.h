@@ -170,7 +170,7 @@ public:
     // What the last timer tick repainted: nothing, the bounds of where the spectra moved when only
     // they did, else the whole graph.
     juce::Rectangle<int> getLastTickRepaintArea() const noexcept { return lastTickArea; }
-    // The parts of that area repainted: where the spectra moved, when only they did.
+    // The pieces of that area repainted: where the spectra moved, when only they did.
     const juce::RectangleList<int>& getLastTickRepaintRegion() const noexcept { return lastTickRegion; }
     // How many ticks asked for a repaint, and how many times the spectra were painted.
     int getTickRepaintCount() const noexcept { return tickRepaintCount; }
